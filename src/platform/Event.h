@@ -1,0 +1,74 @@
+#pragma once
+// Event: listeners called in order when the event is invoked.
+//
+// Two kinds of listeners: those bound by the scene data (Bind), which stay, and those
+// added by code (AddListener), which RemoveAllListeners() removes. Scene-bound ones run
+// first, each kind in the order added. A listener added with an owning component is
+// skipped once that component is destroyed. An engine error raised by a listener is
+// logged with the event's owner and the next listener still runs.
+//
+// Owned by the component that exposes it (a Button's onClick); the owner is set by
+// that component so errors can name it.
+
+#include "platform/Ref.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class Component;
+
+namespace event_detail {
+// Logs a listener's error through the owner's World; rethrows when there is no owner.
+void ReportListenerError(const Component* owner, const char* eventName);
+} // namespace event_detail
+
+template <class... Args> class Event {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    Event() = default;
+    Event(Component* owner, const char* name) : owner_(owner), name_(name) {}
+
+    // Scene data: a binding that stays.
+    void Bind(Listener listener) { bound_.push_back({std::move(listener), nullptr}); }
+    // Code: removed by RemoveAllListeners; with `owner`, skipped once the owner is destroyed.
+    void AddListener(Listener listener) { added_.push_back({std::move(listener), nullptr}); }
+    void AddListener(const Object& owner, Listener listener) {
+        added_.push_back({std::move(listener), owner.LifeToken()});
+    }
+    void RemoveAllListeners() { added_.clear(); }
+
+    [[nodiscard]] std::size_t BoundCount() const { return bound_.size(); }
+    [[nodiscard]] std::size_t AddedCount() const { return added_.size(); }
+
+    void Invoke(Args... args) {
+        Run(bound_, args...);
+        Run(added_, args...);
+    }
+
+private:
+    struct Entry {
+        Listener call;
+        std::shared_ptr<bool> life; // null: no owner to watch
+    };
+
+    void Run(std::vector<Entry>& list, Args&... args) {
+        // By index and by copy: a listener may add or remove listeners.
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i].life && !*list[i].life) continue;
+            Listener call = list[i].call;
+            try {
+                call(args...);
+            } catch (...) {
+                event_detail::ReportListenerError(owner_, name_);
+            }
+        }
+    }
+
+    std::vector<Entry> bound_;
+    std::vector<Entry> added_;
+    Component* owner_ = nullptr;
+    const char* name_ = "event";
+};

@@ -1,0 +1,385 @@
+#include "platform/World.h"
+
+#include <algorithm>
+
+namespace {
+// Bounds the physics catch-up after a long frame, so one slow frame can't snowball.
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+
+// Pre-order list of `root` and its descendants.
+std::vector<SceneObject*> Subtree(SceneObject& root) {
+    std::vector<SceneObject*> out;
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        out.push_back(o);
+        for (int i = o->ChildCount() - 1; i >= 0; --i) stack.push_back(&o->Child(i));
+    }
+    return out;
+}
+} // namespace
+
+World::World(Services services, std::uint32_t seed)
+    : random(seed), log(services.log), services_(services) {
+    routines_.SetErrorReporter([this](const Component* owner, std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            ReportError(owner, "routine", e.what());
+        } catch (...) {
+            ReportError(owner, "routine", "unknown error");
+        }
+    });
+}
+
+World::~World() {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject& o = *objects_[i];
+        if (!o.destroyed_ && !o.parent_) Destroy(o);
+    }
+    Release();
+}
+
+// --- Errors -------------------------------------------------------------------------------
+
+void World::ReportError(const Component* component, const char* where, const char* what) const {
+    std::string line = what;
+    if (component) {
+        line += " [" + component->TypeLabel() + " on '" + component->Owner().name + "', " + where + "]";
+    } else {
+        line += std::string(" [") + where + "]";
+    }
+    log.Error(line);
+}
+
+// --- Services -----------------------------------------------------------------------------
+
+Preferences& World::Prefs() const {
+    if (!services_.preferences) throw EngineError("no preferences service in this world");
+    return *services_.preferences;
+}
+
+HttpClient& World::Http() const {
+    if (!services_.http) throw EngineError("no HTTP service in this world");
+    return *services_.http;
+}
+
+HttpRequest World::GetText(const std::string& url, int timeoutSeconds) const {
+    return HttpRequest(Http().Get(url, HttpBodyKind::Text, timeoutSeconds));
+}
+
+HttpRequest World::GetImage(const std::string& url, int timeoutSeconds) const {
+    return HttpRequest(Http().Get(url, HttpBodyKind::Image, timeoutSeconds));
+}
+
+// --- Objects ------------------------------------------------------------------------------
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(this, std::move(name))));
+    SceneObject& o = *objects_.back();
+    o.scene_ = activeScene_;
+    if (buildDepth_ > 0) pendingBuild_.push_back(&o);
+    if (parent) o.SetParent(parent, false);
+    return o;
+}
+
+void World::Attached(Component& c) {
+    components_.push_back(&c);
+    if (buildDepth_ > 0) {
+        // Hooks run when the build ends; make sure this object is visited then.
+        SceneObject* o = &c.Owner();
+        if (std::find(pendingBuild_.begin(), pendingBuild_.end(), o) == pendingBuild_.end()) {
+            pendingBuild_.push_back(o);
+        }
+        return;
+    }
+    if (c.IsActiveAndEnabled()) ActivateComponent(c);
+}
+
+void World::ActivateComponent(Component& c) {
+    if (buildDepth_ > 0 || c.destroyed_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        Guard(&c, "creation", [&] { c.OnCreate(); });
+    }
+    if (c.enableHooked_ || !c.IsActiveAndEnabled()) return;
+    c.enableHooked_ = true;
+    Guard(&c, "enable", [&] { c.OnEnable(); });
+    if (!c.started_ && !c.startQueued_ && !c.destroyed_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(&c);
+    }
+}
+
+void World::DeactivateComponent(Component& c) {
+    if (!c.enableHooked_) return;
+    c.enableHooked_ = false;
+    Guard(&c, "disable", [&] { c.OnDisable(); });
+}
+
+void World::OnHierarchyActivated(const std::vector<SceneObject*>& objects) {
+    if (buildDepth_ > 0) return;
+    for (SceneObject* o : objects) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (o->destroyed_ || !o->activeInHierarchy_) break;
+            if (c.IsActiveAndEnabled()) ActivateComponent(c);
+        }
+    }
+}
+
+void World::OnHierarchyDeactivated(const std::vector<SceneObject*>& objects) {
+    for (SceneObject* o : objects) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            routines_.StopAll(&c);
+            DeactivateComponent(c);
+        }
+    }
+}
+
+void World::DestroyComponentNow(Component& c) {
+    routines_.StopAll(&c);
+    DeactivateComponent(c);
+    if (c.created_) Guard(&c, "destruction", [&] { c.OnDestroy(); });
+    c.MarkDestroyed();
+}
+
+void World::Destroy(Component& c) {
+    if (c.destroyed_) return;
+    c.destroyed_ = true;
+    DestroyComponentNow(c);
+    destroyedComponents_.push_back(&c);
+}
+
+void World::Destroy(SceneObject& root) {
+    if (root.destroyed_) return;
+    std::vector<SceneObject*> doomed = Subtree(root);
+    for (SceneObject* o : doomed) {
+        if (o->destroyed_) continue;
+        o->destroyed_ = true;
+        ++destroyedObjects_;
+    }
+    if (root.parent_) {
+        auto& siblings = root.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
+        root.parent_ = nullptr;
+    }
+    for (SceneObject* o : doomed) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.destroyed_) continue;
+            c.destroyed_ = true;
+            DestroyComponentNow(c);
+        }
+        o->activeInHierarchy_ = false;
+        o->MarkDestroyed();
+    }
+}
+
+void World::KeepAcrossLoads(SceneObject& object) {
+    if (object.destroyed_) return;
+    if (object.parent_) object.SetParent(nullptr, true);
+    for (SceneObject* o : Subtree(object)) {
+        o->kept_ = true;
+        o->scene_ = -1;
+    }
+}
+
+SceneObject* World::Find(std::string_view name) const {
+    for (const auto& o : objects_) {
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->name == name) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::Objects() const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_) {
+        if (!o->destroyed_) out.push_back(o.get());
+    }
+    return out;
+}
+
+// --- Templates ----------------------------------------------------------------------------
+
+SceneObject& World::Instantiate(const ObjectTemplate& objectTemplate, Vector3 position, Quaternion rotation,
+                                SceneObject* parent) {
+    if (!objectTemplate) throw EngineError("cannot instantiate an empty object template");
+    BeginBuild();
+    SceneObject* root = nullptr;
+    try {
+        root = &objectTemplate(*this);
+        if (parent) root->SetParent(parent, false);
+        root->transform.SetPosition(position);
+        root->transform.SetRotation(rotation);
+    } catch (...) {
+        EndBuild();
+        throw;
+    }
+    EndBuild();
+    return *root;
+}
+
+SceneObject& World::Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent) {
+    if (!objectTemplate) throw EngineError("cannot instantiate an empty object template");
+    BeginBuild();
+    SceneObject* root = nullptr;
+    try {
+        root = &objectTemplate(*this);
+        if (parent) root->SetParent(parent, false);
+    } catch (...) {
+        EndBuild();
+        throw;
+    }
+    EndBuild();
+    return *root;
+}
+
+void World::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    std::vector<SceneObject*> built;
+    built.swap(pendingBuild_);
+    for (SceneObject* o : built) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            if (o->destroyed_ || !o->activeInHierarchy_) break;
+            Component& c = *o->components_[i];
+            if (c.IsActiveAndEnabled()) ActivateComponent(c);
+        }
+    }
+}
+
+// --- Scenes -------------------------------------------------------------------------------
+
+void World::RegisterScene(int buildIndex, SceneBuilder builder) { scenes_[buildIndex] = std::move(builder); }
+
+void World::LoadScene(int buildIndex) {
+    if (!IsSceneRegistered(buildIndex)) {
+        log.Error("cannot load scene " + std::to_string(buildIndex) + ": no scene has that build index");
+        return;
+    }
+    pendingScene_ = buildIndex;
+}
+
+void World::LoadSceneNow(int buildIndex) {
+    if (inFrame_) {
+        LoadScene(buildIndex);
+        return;
+    }
+    if (!IsSceneRegistered(buildIndex)) {
+        log.Error("cannot load scene " + std::to_string(buildIndex) + ": no scene has that build index");
+        return;
+    }
+    BuildScene(buildIndex);
+    Release();
+}
+
+void World::BuildScene(int buildIndex) {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject& o = *objects_[i];
+        if (!o.destroyed_ && !o.parent_ && !o.kept_) Destroy(o);
+    }
+    activeScene_ = buildIndex;
+    SceneBuilder builder = scenes_[buildIndex]; // a copy: the builder may register scenes
+    BeginBuild();
+    try {
+        builder(*this);
+    } catch (const std::exception& e) {
+        ReportError(nullptr, "scene build", e.what());
+    }
+    EndBuild();
+}
+
+void World::LoadPendingScene() {
+    if (pendingScene_ < 0) return;
+    int index = pendingScene_;
+    pendingScene_ = -1;
+    BuildScene(index);
+}
+
+// --- Frame --------------------------------------------------------------------------------
+
+void World::Step(double dt) {
+    if (dt < 0) dt = 0;
+    inFrame_ = true;
+    ++time.frameCount;
+    time.unscaledDeltaTime = static_cast<float>(dt);
+    double scaled = dt * static_cast<double>(time.timeScale);
+    time.deltaTime = static_cast<float>(scaled);
+    time.time += scaled;
+    time.realtimeSinceStartup += dt;
+    routines_.SetClock(time.frameCount, time.time);
+
+    if (services_.http) services_.http->Poll();
+
+    RunStarts();
+    fixedAccumulator_ += scaled;
+    RunFixedSteps();
+    RunUpdates();
+    routines_.RunDue();
+    LoadPendingScene();
+    Release();
+    inFrame_ = false;
+}
+
+void World::RunStarts() {
+    if (startQueue_.empty()) return;
+    std::vector<Component*> queue;
+    queue.swap(startQueue_);
+    for (Component* c : queue) {
+        if (c->destroyed_ || c->started_) continue;
+        if (!c->IsActiveAndEnabled()) {
+            startQueue_.push_back(c); // starts in the first frame it is active and enabled
+            continue;
+        }
+        c->startQueued_ = false;
+        c->started_ = true;
+        Guard(c, "first frame", [c] { c->OnStart(); });
+    }
+    // Keep the emptied buffer's capacity for the next frame.
+    if (startQueue_.empty()) {
+        queue.clear();
+        startQueue_.swap(queue);
+    }
+}
+
+void World::RunFixedSteps() {
+    const double step = static_cast<double>(time.fixedDeltaTime);
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-9 >= step && steps < kMaxPhysicsStepsPerFrame) {
+        fixedAccumulator_ -= step;
+        ++steps;
+        const std::size_t count = components_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = components_[i];
+            if (c->started_ && c->IsActiveAndEnabled()) Guard(c, "physics step", [c] { c->OnFixedUpdate(); });
+        }
+    }
+    if (steps == kMaxPhysicsStepsPerFrame && fixedAccumulator_ > step) fixedAccumulator_ = 0;
+}
+
+void World::RunUpdates() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->IsActiveAndEnabled()) Guard(c, "every frame", [c] { c->OnUpdate(); });
+    }
+}
+
+void World::Release() {
+    if (destroyedComponents_.empty() && destroyedObjects_ == 0) return;
+    auto dead = [](const Component* c) { return c->destroyed_; };
+    std::erase_if(components_, dead);
+    std::erase_if(startQueue_, dead);
+    for (Component* c : destroyedComponents_) {
+        SceneObject& o = c->Owner();
+        if (o.destroyed_) continue; // released with its object below
+        std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    destroyedComponents_.clear();
+    if (destroyedObjects_ > 0) {
+        std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
+        destroyedObjects_ = 0;
+    }
+}

@@ -1,0 +1,16 @@
+#include "support/TestWorld.h"
+
+void TestWorld::Reset() {
+    world.reset();
+    Services services;
+    services.log = &log;
+    services.preferences = &prefs;
+    services.http = &http;
+    world = std::make_unique<World>(services);
+}
+
+void TestWorld::Run(double seconds, double dt) {
+    // Count frames rather than summing, so the number of frames is exact.
+    long frames = static_cast<long>(seconds / dt + 0.5);
+    for (long i = 0; i < frames; ++i) world->Step(dt);
+}
