@@ -1,51 +1,62 @@
 #include "DemoScenes.h"
 
+#include "ads/AdsController.h"
+#include "ads/AdsMediation.h"
+#include "ads/IntertitialAds.h"
+#include "ads/NoAdsBtn.h"
 #include "core/AudioManager.h"
+#include "core/InternetChecker.h"
 #include "core/Root.h"
 #include "platform/Audio.h"
 #include "platform/Button.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "webgames/WebViewManager.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace {
 
-SceneObject& Label(World& world, SceneObject& parent, const char* name, const char* text) {
+SceneObject& Label(World& world, SceneObject& parent, const std::string& name, const char* text) {
     SceneObject& o = world.CreateObject(name, &parent);
     o.AddComponent<Text>().text = text;
     return o;
 }
 
-Button& MakeButton(World& world, SceneObject& parent, const char* name, const char* text) {
+Button& MakeButton(World& world, SceneObject& parent, const std::string& name, const char* text) {
     SceneObject& o = world.CreateObject(name, &parent);
-    Label(world, o, (std::string(name) + "Label").c_str(), text);
+    Label(world, o, name + "Label", text);
     return o.AddComponent<Button>();
 }
 
 Slider& MakeSlider(World& world, SceneObject& parent, const char* name) {
-    SceneObject& o = world.CreateObject(name, &parent);
-    return o.AddComponent<Slider>();
+    return world.CreateObject(name, &parent).AddComponent<Slider>();
 }
 
-// Scene 0: the hub's menu with the persistent audio manager and its settings panel.
-void MenuScene(World& world) {
-    world.CreateObject("Root").AddComponent<Root>();
+// The persistent connectivity probe with its no-internet panel and retry button.
+void AddConnectivity(World& world, const DemoConfig& config) {
+    SceneObject& host = world.CreateObject("InternetChecker");
+    SceneObject& panel = world.CreateObject("NoInternetPanel", &host);
+    Label(world, panel, "NoInternetText", "No internet connection");
+    Button& retry = MakeButton(world, panel, "RetryButton", "Retry");
+    panel.SetActive(false);
+    InternetChecker& checker = host.AddComponent<InternetChecker>();
+    checker.noInternetPanel = panel;
+    checker.retryButton = retry;
+    checker.testURL = config.catalogueOrigin + "/";
+}
 
-    SceneObject& canvas = world.CreateObject("Canvas");
-    Button& settingsButton = MakeButton(world, canvas, "SettingsButton", "Settings");
-
+// The persistent audio manager with its settings panel (kept with it across scenes).
+void AddAudio(World& world) {
     SceneObject& audio = world.CreateObject("AudioManager");
-    SceneObject& music = world.CreateObject("MusicSource", &audio);
-    AudioSource& musicSource = music.AddComponent<AudioSource>();
-    musicSource.clip = std::make_shared<AudioClip>(AudioClip{"hub-theme", 95.0f});
-    musicSource.loop = true;
-    SceneObject& sfx = world.CreateObject("SfxSource", &audio);
-    AudioSource& sfxSource = sfx.AddComponent<AudioSource>();
-    sfxSource.playOnAwake = false;
+    AudioSource& music = world.CreateObject("MusicSource", &audio).AddComponent<AudioSource>();
+    music.clip = std::make_shared<AudioClip>(AudioClip{"hub-theme", 95.0f});
+    music.loop = true;
+    AudioSource& sfx = world.CreateObject("SfxSource", &audio).AddComponent<AudioSource>();
+    sfx.playOnAwake = false;
 
-    // The settings panel travels with the manager, so it stays valid in later scenes.
     SceneObject& panel = world.CreateObject("SettingsPanel", &audio);
     Label(world, panel, "SettingsTitle", "Settings");
     Slider& musicSlider = MakeSlider(world, panel, "MusicSlider");
@@ -54,19 +65,103 @@ void MenuScene(World& world) {
     panel.SetActive(false);
 
     AudioManager& manager = audio.AddComponent<AudioManager>();
-    manager.musicSource = musicSource;
-    manager.sfxSource = sfxSource;
+    manager.musicSource = music;
+    manager.sfxSource = sfx;
     manager.musicSlider = musicSlider;
     manager.sfxSlider = sfxSlider;
     manager.SettingsPanel = panel;
     manager.ClickClip = std::make_shared<AudioClip>(AudioClip{"click", 0.1f});
-
     Ref<AudioManager> m = manager;
-    settingsButton.onClick.Bind([m] { m->ShowSettings(); });
     closeButton.onClick.Bind([m] { m->Closeettings(); });
     closeButton.onClick.Bind([m] { m->PlayButtonClick(); });
 }
 
+// The persistent ad controller with its wrapper and countdown panel.
+void AddAds(World& world) {
+    SceneObject& ads = world.CreateObject("AdsManager");
+    SceneObject& panel = world.CreateObject("CountdownPanel", &ads);
+    Text& digit = *Label(world, panel, "CountdownText", "").GetComponent<Text>();
+    panel.SetActive(false);
+    AdsMediation& mediation = ads.AddComponent<AdsMediation>();
+    mediation.appKey = "demo-app-key";
+    mediation.rewardedAdUnitId = "demo-rewarded";
+    mediation.interstitialAdUnitId = "demo-interstitial";
+    mediation.bannerAdUnitId = "demo-banner";
+    AdsController& controller = ads.AddComponent<AdsController>();
+    controller.countdownPanel = panel;
+    controller.countdownText = digit;
+}
+
+// Scene 0: the hub's menu, which brings up the persistent services on the first launch.
+void MenuScene(World& world, const DemoConfig& config) {
+    world.CreateObject("Root").AddComponent<Root>();
+    AddConnectivity(world, config);
+    AddAudio(world);
+    AddAds(world);
+
+    SceneObject& canvas = world.CreateObject("Canvas");
+    Button& settings = MakeButton(world, canvas, "SettingsButton", "Settings");
+    settings.onClick.Bind([] {
+        if (AudioManager::Instance) AudioManager::Instance->ShowSettings();
+    });
+    Button& check = MakeButton(world, canvas, "CheckConnectionButton", "Check connection");
+    check.onClick.Bind([] {
+        if (InternetChecker::Instance) InternetChecker::Instance->CheckAgain();
+    });
+    Button& play = MakeButton(world, canvas, "PlayButton", "Play");
+    World* w = &world;
+    play.onClick.Bind([w] { w->LoadScene(1); });
+    MakeButton(world, canvas, "InterstitialButton", "Watch an ad").Owner().AddComponent<IntertitialAds>();
+    Button& reward = MakeButton(world, canvas, "RewardButton", "Get a reward");
+    reward.onClick.Bind([] {
+        if (AdsController::Instance) AdsController::Instance->TestReward();
+    });
+    Button& noAds = MakeButton(world, canvas, "NoAdsButton", "Remove ads");
+    Ref<NoAdsBtn> noAdsBtn = noAds.Owner().AddComponent<NoAdsBtn>();
+    noAds.onClick.Bind([noAdsBtn] { noAdsBtn->Onclick(); });
+}
+
+// Scene 1: the built-in HTML game in the web view, with its ad-break overlay and back button.
+void BuiltInGameScene(World& world) {
+    SceneObject& overlayCanvas = world.CreateObject("AdsBreakCanvas");
+    SceneObject& overlay = world.CreateObject("AdsBreakOverlay", &overlayCanvas);
+    Text& digits = *Label(world, overlay, "BreakCountdownText", "").GetComponent<Text>();
+    Label(world, overlay, "BreakTitle", "Ad break");
+    overlay.SetActive(false);
+
+    SceneObject& player = world.CreateObject("BuiltInGame");
+    WebViewManager& manager = player.AddComponent<WebViewManager>();
+    manager.countdownText = digits;
+
+    SceneObject& canvas = world.CreateObject("GameCanvas");
+    Ref<WebViewManager> m = manager;
+    MakeButton(world, canvas, "BackButton", "Back").onClick.Bind([m] { m->OnBackButtonClick(); });
+}
+
 } // namespace
 
-void RegisterDemoScenes(World& world) { world.RegisterScene(0, MenuScene); }
+void RegisterDemoScenes(World& world, const DemoConfig& config) {
+    world.RegisterScene(0, [config](World& w) { MenuScene(w, config); });
+    world.RegisterScene(1, BuiltInGameScene);
+}
+
+void ResetProgramState() { AdsMediation::lastTimeShowAds = 0; }
+
+std::string DescribeScreen(const Screen& sc) {
+    auto flag = [](bool on) { return on ? "on" : "off"; };
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "%dx%d, %s, auto-rotation portrait %s, upside-down %s, landscape-left %s, landscape-right %s, "
+                  "%d fps target, vsync %d",
+                  sc.width, sc.height, ScreenOrientationName(sc.Orientation()), flag(sc.autorotateToPortrait),
+                  flag(sc.autorotateToPortraitUpsideDown), flag(sc.autorotateToLandscapeLeft),
+                  flag(sc.autorotateToLandscapeRight), sc.targetFrameRate, sc.vSyncCount);
+    return buf;
+}
+
+std::string DescribeClock(const Time& t) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "game time %.3f s, real time %.3f s, time scale %g", t.time,
+                  t.realtimeSinceStartup, t.timeScale);
+    return buf;
+}

@@ -1,6 +1,21 @@
 #pragma once
 // The demo's scene data: the scenes by build index, their objects, fields and bindings.
 
-class World;
+#include <string>
 
-void RegisterDemoScenes(World& world);
+class World;
+struct Screen;
+struct Time;
+
+struct DemoConfig {
+    std::string catalogueOrigin; // "http://host:port" of the catalogue host
+};
+
+void RegisterDemoScenes(World& world, const DemoConfig& config);
+
+// A relaunch in the same process: program-wide values go back to their start.
+void ResetProgramState();
+
+// One-line reports for the scenario's `show`.
+std::string DescribeScreen(const Screen& screen);
+std::string DescribeClock(const Time& time);

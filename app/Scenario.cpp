@@ -20,13 +20,14 @@ SceneObject* FindAny(const World& world, const std::string& name) {
 
 std::string Number(double v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3g", v);
+    std::snprintf(buf, sizeof buf, "%.4g", v);
     return buf;
 }
 
-void Step(const World& world, const std::string& text) {
+// One printed line in the log's format.
+void Print(const World& world, const char* kind, const std::string& text) {
     std::fflush(stderr);
-    std::printf("[%9.3f] %-7s %s\n", world.time.time, "step", text.c_str());
+    std::printf("[%9.3f] %-7s %s\n", world.time.time, kind, text.c_str());
     std::fflush(stdout);
 }
 
@@ -51,13 +52,15 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
         if (c == "wait" || c == "load") {
             if (!(line >> step.number)) return fail("expected a number");
             if (c == "wait" && step.number < 0) return fail("a wait can't be negative");
-        } else if (c == "click" || c == "print") {
-            if (!(line >> step.name)) return fail("expected an object name");
+        } else if (c == "click" || c == "print" || c == "show") {
+            if (!(line >> step.name)) return fail("expected a name");
         } else if (c == "slider") {
             if (!(line >> step.name >> step.number)) return fail("expected an object name and a value");
         } else if (c == "say") {
             std::getline(line >> std::ws, step.name);
-        } else if (c != "screen") {
+        } else if (c == "network") {
+            if (!(line >> step.name) || (step.name != "up" && step.name != "down")) return fail("expected up or down");
+        } else if (c != "relaunch") {
             return fail("unknown command '" + c + "'");
         }
         std::string extra;
@@ -66,12 +69,6 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
     }
     out = std::move(parsed);
     return true;
-}
-
-void PrintState(const World& world, const std::string& text) {
-    std::fflush(stderr);
-    std::printf("[%9.3f] %-7s %s\n", world.time.time, "state", text.c_str());
-    std::fflush(stdout);
 }
 
 std::string DescribeObject(const World& world, const std::string& name) {
@@ -88,54 +85,61 @@ std::string DescribeObject(const World& world, const std::string& name) {
     return s;
 }
 
-void RunScenario(World& world, const Scenario& scenario, double frameTime, double length) {
+void RunScenario(const Scenario& scenario, ScenarioHost& host) {
+    const double frameTime = host.frameTime;
     double elapsed = 0;
     auto advance = [&](double seconds) {
         long frames = static_cast<long>(seconds / frameTime + 0.5);
-        for (long i = 0; i < frames; ++i) world.Step(frameTime);
+        for (long i = 0; i < frames; ++i) {
+            if (host.beforeFrame) host.beforeFrame();
+            host.world->Step(frameTime);
+        }
         elapsed += static_cast<double>(frames) * frameTime;
     };
     for (const ScenarioStep& step : scenario.steps) {
+        World& world = *host.world;
         const std::string& c = step.command;
+        auto missing = [&](const char* what) {
+            world.log.Error("scenario line " + std::to_string(step.line) + ": no active " + what + " '" + step.name + "'");
+        };
         if (c == "wait") {
             advance(step.number);
         } else if (c == "say") {
-            Step(world, step.name);
+            Print(world, "step", step.name);
         } else if (c == "print") {
-            PrintState(world, DescribeObject(world, step.name));
-        } else if (c == "screen") {
-            const Screen& sc = world.screen;
-            PrintState(world, std::string("screen: ") + ScreenOrientationName(sc.Orientation()) +
-                                  ", auto-rotation portrait " + (sc.autorotateToPortrait ? "on" : "off") +
-                                  ", upside-down " + (sc.autorotateToPortraitUpsideDown ? "on" : "off") +
-                                  ", landscape-left " + (sc.autorotateToLandscapeLeft ? "on" : "off") +
-                                  ", landscape-right " + (sc.autorotateToLandscapeRight ? "on" : "off"));
+            Print(world, "state", DescribeObject(world, step.name));
+        } else if (c == "show") {
+            auto it = host.reports.find(step.name);
+            Print(world, "state", step.name + ": " + (it != host.reports.end() ? it->second() : "no such report"));
+        } else if (c == "network") {
+            Print(world, "step", "network " + step.name);
+            if (host.network) host.network(step.name == "up");
+        } else if (c == "relaunch") {
+            Print(world, "step", "relaunch");
+            if (host.relaunch) host.relaunch();
         } else if (c == "load") {
-            Step(world, "load scene " + Number(step.number));
+            Print(world, "step", "load scene " + Number(step.number));
             world.LoadScene(static_cast<int>(step.number));
             advance(frameTime);
-        } else {
+        } else if (c == "click") {
             SceneObject* o = world.Find(step.name);
-            if (c == "click") {
-                Button* b = o ? o->GetComponent<Button>() : nullptr;
-                if (!b) {
-                    world.log.Error("scenario line " + std::to_string(step.line) + ": no active button '" +
-                                    step.name + "'");
-                    continue;
-                }
-                Step(world, "click " + step.name);
-                if (!b->Click()) Step(world, step.name + " ignored the click");
-            } else if (c == "slider") {
-                Slider* s = o ? o->GetComponent<Slider>() : nullptr;
-                if (!s) {
-                    world.log.Error("scenario line " + std::to_string(step.line) + ": no active slider '" +
-                                    step.name + "'");
-                    continue;
-                }
-                Step(world, "slider " + step.name + " to " + Number(step.number));
-                s->SetValue(static_cast<float>(step.number));
+            Button* b = o ? o->GetComponent<Button>() : nullptr;
+            if (!b) {
+                missing("button");
+                continue;
             }
+            Print(world, "step", "click " + step.name);
+            if (!b->Click()) Print(world, "step", step.name + " ignored the click");
+        } else if (c == "slider") {
+            SceneObject* o = world.Find(step.name);
+            Slider* s = o ? o->GetComponent<Slider>() : nullptr;
+            if (!s) {
+                missing("slider");
+                continue;
+            }
+            Print(world, "step", "slider " + step.name + " to " + Number(step.number));
+            s->SetValue(static_cast<float>(step.number));
         }
     }
-    if (length > elapsed) advance(length - elapsed);
+    if (host.length > elapsed) advance(host.length - elapsed);
 }

@@ -6,10 +6,14 @@
 //   slider NAME VALUE   set the Slider on the active object NAME
 //   load INDEX          load the scene with that build index (at the end of the frame)
 //   print NAME          print the state of the object NAME (also when inactive)
-//   screen              print the screen's orientation and auto-rotation flags
+//   show WHAT           print one of the host's reports (screen, clock, ads, webview...)
+//   network down|up     take the demo's catalogue host down, or bring it back
+//   relaunch            end the run and start the app again on the same data folder
 //   say TEXT            print a line of narration
 // Blank lines and lines starting with '#' are skipped.
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,7 +22,7 @@ class World;
 struct ScenarioStep {
     int line = 0;
     std::string command;
-    std::string name;  // object name, or the narration
+    std::string name;  // object name, report name, or the narration
     double number = 0; // seconds, value or index
 };
 
@@ -29,11 +33,21 @@ struct Scenario {
 // Parses a scenario; on a bad line returns false with "line N: ..." in `error`.
 bool ParseScenario(const std::string& text, Scenario& out, std::string& error);
 
-// Runs the steps on `world`, frames of `frameTime` seconds; then, when `length` is over
-// the time the steps took, runs on until `length` seconds of real time have passed.
-void RunScenario(World& world, const Scenario& scenario, double frameTime, double length);
+// What the host does for the steps that reach beyond the World.
+struct ScenarioHost {
+    World* world = nullptr; // the running app; replaced by `relaunch`
+    double frameTime = 0.02;
+    double length = 0;
+    std::function<void(bool up)> network;
+    std::function<void()> relaunch;
+    std::map<std::string, std::function<std::string()>> reports;
+    // Called before every frame; the demo uses it to keep pace with real network time.
+    std::function<void()> beforeFrame;
+};
 
-// One printed line of state, in the log's format.
-void PrintState(const World& world, const std::string& text);
+// Runs the steps, frames of `frameTime` seconds; then, when `length` is over the time the
+// steps took, runs on until `length` seconds of real time have passed.
+void RunScenario(const Scenario& scenario, ScenarioHost& host);
+
 // The state of an object, as `print` shows it.
 std::string DescribeObject(const World& world, const std::string& name);

@@ -2,19 +2,26 @@
 // following a scenario of timed inputs, and prints the log with the game time of each line.
 
 #include "DemoScenes.h"
+#include "DemoServer.h"
 #include "Scenario.h"
 
 #include "backends/ConsoleLog.h"
+#include "backends/CurlHttpClient.h"
 #include "backends/FilePreferences.h"
+#include "backends/SimulatedAdService.h"
+#include "backends/SimulatedWebView.h"
 #include "platform/World.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #ifndef DORVEL_APP_DIR
 #define DORVEL_APP_DIR "app"
@@ -27,6 +34,7 @@ struct Options {
     double frameTime = 0.02;
     double length = 0;
     std::string dataFolder;
+    std::string catalogue; // a real catalogue host; empty: the built-in loopback one
 };
 
 void Usage(std::FILE* out) {
@@ -37,8 +45,10 @@ void Usage(std::FILE* out) {
                  "  --frame-time S     seconds per frame, above 0 and at most 1 (default: 0.02)\n"
                  "  --length S         run at least S seconds in all (default: as long as the scenario)\n"
                  "  --data DIR         folder of the preferences file (default: %s)\n"
+                 "  --catalogue URL    a real catalogue host (http[s]://host[:port]) instead of the\n"
+                 "                     built-in loopback server serving %s/catalogue\n"
                  "  --help             this text\n",
-                 DORVEL_APP_DIR, DefaultDataFolder().string().c_str());
+                 DORVEL_APP_DIR, DefaultDataFolder().string().c_str(), DORVEL_APP_DIR);
 }
 
 bool ParseNumber(const char* text, double& out) {
@@ -65,6 +75,14 @@ int ParseOptions(int argc, char** argv, Options& o) {
             o.scenario = v;
         } else if (a == "--data") {
             o.dataFolder = v;
+        } else if (a == "--catalogue") {
+            std::string url = v;
+            while (!url.empty() && url.back() == '/') url.pop_back();
+            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+                std::fprintf(stderr, "dorvel-hub: --catalogue wants an http:// or https:// URL, not '%s'\n", v);
+                return 2;
+            }
+            o.catalogue = url;
         } else if (a == "--frame-time") {
             if (!ParseNumber(v, o.frameTime) || !(o.frameTime > 0 && o.frameTime <= 1)) {
                 std::fprintf(stderr, "dorvel-hub: --frame-time wants seconds above 0 and at most 1, not '%s'\n", v);
@@ -105,23 +123,97 @@ int main(int argc, char** argv) {
 
     ConsoleLog console;
     Log log(&console);
-    FilePreferences prefs(options.dataFolder.empty() ? DefaultDataFolder() : std::filesystem::path(options.dataFolder), &log);
-    std::printf("dorvel-hub demo: preferences in %s\n", prefs.FilePath().string().c_str());
+    const std::filesystem::path dataFolder =
+        options.dataFolder.empty() ? DefaultDataFolder() : std::filesystem::path(options.dataFolder);
 
-    Services services;
-    services.log = &console;
-    services.preferences = &prefs;
-    {
-        World world(services);
-        console.SetClock(&world.time);
-        RegisterDemoScenes(world);
-        world.LoadSceneNow(0);
-        RunScenario(world, scenario, options.frameTime, options.length);
-        console.SetClock(nullptr);
+    DemoServer server(std::string(DORVEL_APP_DIR) + "/catalogue");
+    DemoConfig config;
+    if (options.catalogue.empty()) {
+        if (!server.Start(error)) {
+            std::fprintf(stderr, "dorvel-hub: the demo's catalogue server: %s\n", error.c_str());
+            return 1;
+        }
+        config.catalogueOrigin = server.Origin();
+        std::printf("dorvel-hub demo: catalogue served at %s\n", config.catalogueOrigin.c_str());
+    } else {
+        config.catalogueOrigin = options.catalogue;
+        std::printf("dorvel-hub demo: catalogue host %s\n", config.catalogueOrigin.c_str());
     }
-    if (!prefs.Save()) return 1;
-    std::printf("dorvel-hub demo: preferences saved to %s:\n", prefs.FilePath().string().c_str());
-    std::ifstream saved(prefs.FilePath());
+
+    CurlHttpClient http;
+    // One program run: the preferences read from their file, the simulated services, the World.
+    struct Run {
+        std::unique_ptr<FilePreferences> prefs;
+        std::unique_ptr<SimulatedAdService> ads;
+        std::unique_ptr<SimulatedWebViewService> webViews;
+        std::unique_ptr<World> world;
+    } run;
+    auto launch = [&] {
+        run.prefs = std::make_unique<FilePreferences>(dataFolder, &log);
+        std::printf("dorvel-hub demo: preferences in %s\n", run.prefs->FilePath().string().c_str());
+        run.ads = std::make_unique<SimulatedAdService>(log);
+        run.webViews = std::make_unique<SimulatedWebViewService>();
+        Services services;
+        services.log = &console;
+        services.preferences = run.prefs.get();
+        services.http = &http;
+        services.ads = run.ads.get();
+        services.webViews = run.webViews.get();
+        run.world = std::make_unique<World>(services);
+        run.ads->RunOnItsOwn(&run.world->time);
+        console.SetClock(&run.world->time);
+        RegisterDemoScenes(*run.world, config);
+        run.world->LoadSceneNow(0);
+    };
+    auto shutdown = [&] {
+        run.world.reset(); // orderly: every object's hooks run
+        console.SetClock(nullptr);
+        run.webViews.reset();
+        run.ads.reset();
+        bool saved = run.prefs->Save();
+        run.prefs.reset();
+        ResetProgramState();
+        return saved;
+    };
+
+    launch();
+    ScenarioHost host;
+    host.world = run.world.get();
+    host.frameTime = options.frameTime;
+    host.length = options.length;
+    host.network = [&](bool up) {
+        if (!options.catalogue.empty()) {
+            host.world->log.Warning("network up/down only works with the built-in catalogue server");
+        } else if (up) {
+            std::string why;
+            if (!server.Start(why)) host.world->log.Error(why);
+        } else {
+            server.Stop();
+        }
+    };
+    host.relaunch = [&] {
+        shutdown();
+        launch();
+        host.world = run.world.get();
+    };
+    host.reports["screen"] = [&] { return DescribeScreen(host.world->screen); };
+    host.reports["clock"] = [&] { return DescribeClock(host.world->time); };
+    host.reports["ads"] = [&] { return run.ads->Summary(); };
+    host.reports["webview"] = [&] {
+        const auto* view = run.webViews->Latest();
+        return view ? SimulatedWebViewService::Describe(*view) : std::string("no web view yet");
+    };
+    // Frames run faster than real time; while a request is in flight they go at the pace
+    // of real time, so the network answers within the game time it would take.
+    host.beforeFrame = [&] {
+        if (http.InFlight() > 0) std::this_thread::sleep_for(std::chrono::duration<double>(options.frameTime));
+    };
+    RunScenario(scenario, host);
+
+    const std::filesystem::path prefsFile = dataFolder / "preferences.json";
+    if (!shutdown()) return 1;
+    std::printf("dorvel-hub demo: preferences saved to %s:\n", prefsFile.string().c_str());
+    std::ifstream saved(prefsFile);
     std::printf("%s\n", std::string(std::istreambuf_iterator<char>(saved), {}).c_str());
     return 0;
 }

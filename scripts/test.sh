@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test. Usage: scripts/test.sh [preset ...]   (default: default)
+# Builds and runs every test: the C++ suites under each preset given, then the page
+# scripts' browser suite. Usage: scripts/test.sh [preset ...]   (default: default)
 # Presets: default, ci (warnings as errors), asan and asan-o2 (sanitizers at -O0 and -O2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,3 +16,6 @@ for preset in "${presets[@]}"; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "=== page scripts in headless Chromium ==="
+tests/web/run.sh

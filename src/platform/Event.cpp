@@ -6,8 +6,8 @@
 #include <string>
 
 namespace event_detail {
-void ReportListenerError(const Component* owner, const char* eventName) {
-    if (!owner || !owner->IsAlive()) throw; // the caller's guard reports it
+bool ReportListenerError(const Component* owner, const char* eventName) {
+    if (!owner || !owner->IsAlive()) return false;
     std::string where = std::string("listener of ") + eventName;
     try {
         throw;
@@ -16,5 +16,6 @@ void ReportListenerError(const Component* owner, const char* eventName) {
     } catch (...) {
         owner->GetWorld().ReportError(owner, where.c_str(), "unknown error");
     }
+    return true;
 }
 } // namespace event_detail

@@ -4,14 +4,17 @@
 // Two kinds of listeners: those bound by the scene data (Bind), which stay, and those
 // added by code (AddListener), which RemoveAllListeners() removes. Scene-bound ones run
 // first, each kind in the order added. A listener added with an owning component is
-// skipped once that component is destroyed. An engine error raised by a listener is
-// logged with the event's owner and the next listener still runs.
+// skipped once that component is destroyed. Listeners added while the event runs first
+// run at its next invocation. An engine error raised by a listener is logged with the
+// event's owner and the next listener still runs; an event without a live owner runs
+// every listener and then rethrows the first error to the hook that invoked it.
 //
 // Owned by the component that exposes it (a Button's onClick); the owner is set by
 // that component so errors can name it.
 
 #include "platform/Ref.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -20,8 +23,9 @@
 class Component;
 
 namespace event_detail {
-// Logs a listener's error through the owner's World; rethrows when there is no owner.
-void ReportListenerError(const Component* owner, const char* eventName);
+// Logs the listener error being handled through the owner's World; false when there is
+// no live owner to name, so the caller passes the error on.
+bool ReportListenerError(const Component* owner, const char* eventName);
 } // namespace event_detail
 
 template <class... Args> class Event {
@@ -44,8 +48,10 @@ public:
     [[nodiscard]] std::size_t AddedCount() const { return added_.size(); }
 
     void Invoke(Args... args) {
-        Run(bound_, args...);
-        Run(added_, args...);
+        std::exception_ptr unreported;
+        Run(bound_, unreported, args...);
+        Run(added_, unreported, args...);
+        if (unreported) std::rethrow_exception(unreported);
     }
 
 private:
@@ -54,15 +60,19 @@ private:
         std::shared_ptr<bool> life; // null: no owner to watch
     };
 
-    void Run(std::vector<Entry>& list, Args&... args) {
-        // By index and by copy: a listener may add or remove listeners.
-        for (std::size_t i = 0; i < list.size(); ++i) {
+    void Run(std::vector<Entry>& list, std::exception_ptr& unreported, Args&... args) {
+        // By index and by copy: a listener may add or remove listeners. Only those present
+        // at the start run, so a listener that adds listeners can't make this endless.
+        const std::size_t count = list.size();
+        for (std::size_t i = 0; i < count && i < list.size(); ++i) {
             if (list[i].life && !*list[i].life) continue;
             Listener call = list[i].call;
             try {
                 call(args...);
             } catch (...) {
-                event_detail::ReportListenerError(owner_, name_);
+                if (!event_detail::ReportListenerError(owner_, name_) && !unreported) {
+                    unreported = std::current_exception();
+                }
             }
         }
     }

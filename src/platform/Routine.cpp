@@ -108,7 +108,9 @@ void RoutineScheduler::Resume(std::uint32_t index) {
     slot.operation = nullptr;
     order_[slot.entry].due = kNever;
     slot.running = true;
+    ++resumeDepth_;
     slot.handle.resume();
+    --resumeDepth_;
     slot.running = false;
 
     auto& promise = slot.handle.promise();

@@ -134,6 +134,8 @@ public:
     // Queries.
     [[nodiscard]] bool IsRunning(RoutineHandle handle) const;
     [[nodiscard]] std::size_t LiveCount() const { return live_; }
+    // True while a routine body runs (resumed by the scheduler or just started).
+    [[nodiscard]] bool InsideRoutine() const { return resumeDepth_ > 0; }
 
     // Driven by the World: the clock first, then the routine phase of the frame.
     void SetClock(std::uint64_t frame, double now) {
@@ -185,6 +187,7 @@ private:
     std::vector<std::uint32_t> ready_;
     std::size_t live_ = 0;
     std::size_t dead_ = 0;
+    int resumeDepth_ = 0;
     std::uint64_t frame_ = 0;
     double now_ = 0;
     ErrorReporter reporter_;

@@ -20,6 +20,15 @@ class SceneObject;
 // Position, rotation and scale relative to the parent; world values follow the parent chain.
 class Transform {
 public:
+    // Assigning copies the local pose only: a transform stays bound to its own object.
+    Transform(const Transform&) = default;
+    Transform& operator=(const Transform& other) {
+        localPosition = other.localPosition;
+        localRotation = other.localRotation;
+        localScale = other.localScale;
+        return *this;
+    }
+
     Vector3 localPosition{};                          // default (0, 0, 0)
     Quaternion localRotation = Quaternion::Identity(); // default identity
     Vector3 localScale{1, 1, 1};                      // default (1, 1, 1)
@@ -101,6 +110,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool kept_ = false;
+    bool queuedForBuild_ = false; // in the World's list of objects whose hooks run when a build ends
     int scene_ = -1;
 };
 

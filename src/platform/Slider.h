@@ -8,13 +8,16 @@ class Slider : public Component {
 public:
     Slider() : onValueChanged(this, "onValueChanged") {}
 
-    float minValue = 0.0f;     // default 0
+    float minValue = 0.0f;     // default 0; a range given with its ends swapped reads as the same range
     float maxValue = 1.0f;     // default 1
-    bool wholeNumbers = false; // default false: values are rounded when true
-    Event<float> onValueChanged;
+    bool wholeNumbers = false; // default false: when true, values are rounded to the nearest whole number in the range
+    Event<float> onValueChanged; // the new value; scene bindings, then code listeners
 
-    [[nodiscard]] float Value() const { return value_; }
-    // Sets the value kept within the range; listeners run when it changed.
+    // The value, always within the current range (also after the scene data changed the
+    // range fields directly).
+    [[nodiscard]] float Value() const { return Constrain(value_); }
+    // Sets the value kept within the range; listeners run when Value() changed.
+    // A NaN is ignored.
     void SetValue(float value);
     // Same, without running listeners.
     void SetValueWithoutNotify(float value);

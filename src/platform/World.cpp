@@ -1,5 +1,7 @@
 #include "platform/World.h"
 
+#include "platform/WebView.h"
+
 #include <algorithm>
 
 namespace {
@@ -65,6 +67,16 @@ HttpClient& World::Http() const {
     return *services_.http;
 }
 
+AdService& World::Ads() const {
+    if (!services_.ads) throw EngineError("no ad service in this world");
+    return *services_.ads;
+}
+
+WebViewService& World::WebViews() const {
+    if (!services_.webViews) throw EngineError("no web view service in this world");
+    return *services_.webViews;
+}
+
 HttpRequest World::GetText(const std::string& url, int timeoutSeconds) const {
     return HttpRequest(Http().Get(url, HttpBodyKind::Text, timeoutSeconds));
 }
@@ -76,10 +88,14 @@ HttpRequest World::GetImage(const std::string& url, int timeoutSeconds) const {
 // --- Objects ------------------------------------------------------------------------------
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    // Checked first, so a failed creation leaves no orphan behind.
+    if (parent && parent->destroyed_) {
+        throw EngineError("cannot create '" + name + "' under the destroyed object '" + parent->name + "'");
+    }
     objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(this, std::move(name))));
     SceneObject& o = *objects_.back();
     o.scene_ = activeScene_;
-    if (buildDepth_ > 0) pendingBuild_.push_back(&o);
+    if (buildDepth_ > 0) QueueForBuild(o);
     if (parent) o.SetParent(parent, false);
     return o;
 }
@@ -87,18 +103,26 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 void World::Attached(Component& c) {
     components_.push_back(&c);
     if (buildDepth_ > 0) {
-        // Hooks run when the build ends; make sure this object is visited then.
-        SceneObject* o = &c.Owner();
-        if (std::find(pendingBuild_.begin(), pendingBuild_.end(), o) == pendingBuild_.end()) {
-            pendingBuild_.push_back(o);
-        }
+        QueueForBuild(c.Owner());
         return;
     }
     if (c.IsActiveAndEnabled()) ActivateComponent(c);
 }
 
+void World::QueueForBuild(SceneObject& o) {
+    // Hooks run when the build ends; the object is visited then, once.
+    if (o.queuedForBuild_) return;
+    o.queuedForBuild_ = true;
+    pendingBuild_.push_back(&o);
+}
+
 void World::ActivateComponent(Component& c) {
-    if (buildDepth_ > 0 || c.destroyed_) return;
+    if (c.destroyed_) return;
+    if (buildDepth_ > 0) {
+        // Also for objects from before the build (kept ones) that the scene data switches on.
+        QueueForBuild(c.Owner());
+        return;
+    }
     if (!c.created_) {
         c.created_ = true;
         Guard(&c, "creation", [&] { c.OnCreate(); });
@@ -119,7 +143,10 @@ void World::DeactivateComponent(Component& c) {
 }
 
 void World::OnHierarchyActivated(const std::vector<SceneObject*>& objects) {
-    if (buildDepth_ > 0) return;
+    if (buildDepth_ > 0) {
+        for (SceneObject* o : objects) QueueForBuild(*o);
+        return;
+    }
     for (SceneObject* o : objects) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
@@ -241,6 +268,7 @@ void World::EndBuild() {
     if (--buildDepth_ > 0) return;
     std::vector<SceneObject*> built;
     built.swap(pendingBuild_);
+    for (SceneObject* o : built) o->queuedForBuild_ = false;
     for (SceneObject* o : built) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             if (o->destroyed_ || !o->activeInHierarchy_) break;
@@ -271,8 +299,11 @@ void World::LoadSceneNow(int buildIndex) {
         log.Error("cannot load scene " + std::to_string(buildIndex) + ": no scene has that build index");
         return;
     }
+    pendingScene_ = -1; // the last request wins
     BuildScene(buildIndex);
-    Release();
+    // Called from a hook, routine or scene build, the objects of the callers on the stack must outlive
+    // their calls: they are released at the end of the next frame instead.
+    if (callbackDepth_ == 0 && buildDepth_ == 0 && !routines_.InsideRoutine()) Release();
 }
 
 void World::BuildScene(int buildIndex) {
@@ -287,6 +318,8 @@ void World::BuildScene(int buildIndex) {
         builder(*this);
     } catch (const std::exception& e) {
         ReportError(nullptr, "scene build", e.what());
+    } catch (...) {
+        ReportError(nullptr, "scene build", "unknown error");
     }
     EndBuild();
 }
@@ -311,7 +344,10 @@ void World::Step(double dt) {
     time.realtimeSinceStartup += dt;
     routines_.SetClock(time.frameCount, time.time);
 
+    // Services deliver their events on the main thread, before the frame's hooks.
     if (services_.http) services_.http->Poll();
+    if (services_.ads) services_.ads->Poll();
+    if (services_.webViews) services_.webViews->Poll();
 
     RunStarts();
     fixedAccumulator_ += scaled;

@@ -11,6 +11,7 @@
 // Created by the host (the app or a test) with its services, which must outlive it.
 // Destroying the World destroys every object, running their disable and destruction hooks.
 
+#include "platform/AdService.h"
 #include "platform/Component.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
@@ -30,11 +31,15 @@
 #include <string_view>
 #include <vector>
 
+class WebViewService;
+
 // The services a World reaches; any may be null when a host does without it.
 struct Services {
     LogSink* log = nullptr;
     Preferences* preferences = nullptr;
     HttpClient* http = nullptr;
+    AdService* ads = nullptr;
+    WebViewService* webViews = nullptr;
 };
 
 // Global audio state: `paused` pauses every audio source of the engine.
@@ -102,6 +107,8 @@ public:
     // The services; a missing one raises an engine error naming it.
     [[nodiscard]] Preferences& Prefs() const;
     [[nodiscard]] HttpClient& Http() const;
+    [[nodiscard]] AdService& Ads() const;
+    [[nodiscard]] WebViewService& WebViews() const;
     [[nodiscard]] HttpRequest GetText(const std::string& url, int timeoutSeconds) const;
     [[nodiscard]] HttpRequest GetImage(const std::string& url, int timeoutSeconds) const;
     [[nodiscard]] const Services& GetServices() const { return services_; }
@@ -120,6 +127,7 @@ private:
     void EndBuild();
     void Register(SceneObject& object);
     void Attached(Component& component);
+    void QueueForBuild(SceneObject& object);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
     void OnHierarchyActivated(const std::vector<SceneObject*>& objects);
@@ -143,12 +151,14 @@ private:
     int activeScene_ = -1;
     int pendingScene_ = -1;
     int buildDepth_ = 0;
+    int callbackDepth_ = 0; // hooks and listeners on the stack (see Guard)
     std::size_t destroyedObjects_ = 0;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
 };
 
 template <class F> void World::Guard(const Component* component, const char* where, F&& call) noexcept {
+    ++callbackDepth_;
     try {
         call();
     } catch (const std::exception& e) {
@@ -156,6 +166,7 @@ template <class F> void World::Guard(const Component* component, const char* whe
     } catch (...) {
         ReportError(component, where, "unknown error");
     }
+    --callbackDepth_;
 }
 
 template <class T> T* World::FindObjectOfType(bool includeInactive) const {

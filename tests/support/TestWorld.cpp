@@ -6,6 +6,8 @@ void TestWorld::Reset() {
     services.log = &log;
     services.preferences = &prefs;
     services.http = &http;
+    services.ads = &ads;
+    services.webViews = &webViews;
     world = std::make_unique<World>(services);
 }
 

@@ -2,7 +2,9 @@
 // A World on simulated services, with helpers that step it by a given time.
 
 #include "backends/MemoryPreferences.h"
+#include "backends/SimulatedAdService.h"
 #include "backends/ScriptedHttpClient.h"
+#include "backends/SimulatedWebView.h"
 #include "platform/World.h"
 #include "support/CapturedLog.h"
 
@@ -12,6 +14,8 @@ struct TestWorld {
     CapturedLog log;
     MemoryPreferences prefs;
     ScriptedHttpClient http;
+    SimulatedAdService ads; // scripted: the test decides every outcome
+    SimulatedWebViewService webViews;
     std::unique_ptr<World> world;
 
     TestWorld() { Reset(); }

@@ -1,0 +1,209 @@
+// Engine frame costs with 10,000 objects: every-frame hooks, waiting and resuming routines,
+// starting and finishing routines, and heap allocations in a steady-state frame.
+//
+// Counters (per benchmark):
+//   ns_per_hook / ns_per_routine / ns_per_resume   wall time of the timed loop divided by the
+//                                                  work it did; the figure to compare with goals
+//   allocs_per_frame    global operator new calls per World::Step after warm-up; must be 0
+//   allocs_per_routine  operator new calls per started routine (its coroutine frame)
+
+#include "platform/World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+// --- Counting allocator ----------------------------------------------------------------------
+// Every global operator new is counted. The benchmarks are single-threaded, so a relaxed
+// load-and-store is enough and keeps a locked instruction out of the measured routine starts.
+
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+
+void CountAllocation() noexcept {
+    g_allocations.store(g_allocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+void* Allocate(std::size_t size) {
+    CountAllocation();
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
+    CountAllocation();
+    std::size_t align = static_cast<std::size_t>(alignment);
+    if (align < sizeof(void*)) align = sizeof(void*);
+    void* p = nullptr;
+    if (posix_memalign(&p, align, size == 0 ? 1 : size) == 0) return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    CountAllocation();
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    CountAllocation();
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
+void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+// --- Scene ---------------------------------------------------------------------------------
+
+namespace {
+constexpr int kCount = 10'000;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWarmUpFrames = 5;
+constexpr int kCountedFrames = 100;
+
+// The trivial every-frame hook.
+class Counter : public Component {
+public:
+    std::uint64_t updates = 0;
+
+protected:
+    void OnUpdate() override { ++updates; }
+};
+
+// Owns the routines under test; no hooks of its own, so a frame costs only its routines.
+class RoutineOwner : public Component {
+public:
+    Routine WaitForever() {
+        for (;;) co_await WaitSeconds{1e9};
+    }
+    Routine ResumeEveryFrame() {
+        for (;;) co_await WaitSeconds{0};
+    }
+    Routine ReturnAtOnce() { co_return; }
+    Routine WaitOneFrame() { co_await NextFrame{}; }
+};
+
+// Allocations per frame over kCountedFrames frames of `dt`, after kWarmUpFrames.
+double AllocationsPerFrame(World& world, double dt) {
+    for (int i = 0; i < kWarmUpFrames; ++i) world.Step(dt);
+    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    for (int i = 0; i < kCountedFrames; ++i) world.Step(dt);
+    const std::uint64_t after = g_allocations.load(std::memory_order_relaxed);
+    return static_cast<double>(after - before) / kCountedFrames;
+}
+
+// Runs `frame` once per benchmark iteration and sets the per-item counters: `name` in
+// nanoseconds per item (items = iterations * itemsPerIteration) and items per second.
+template <class F>
+void TimedLoop(benchmark::State& state, const char* name, std::int64_t itemsPerIteration, F&& frame) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) frame();
+    const auto stop = std::chrono::steady_clock::now();
+    const double ns = std::chrono::duration<double, std::nano>(stop - start).count();
+    const double items = static_cast<double>(state.iterations()) * static_cast<double>(itemsPerIteration);
+    state.counters[name] = ns / items;
+    state.SetItemsProcessed(state.iterations() * itemsPerIteration);
+}
+
+void ReportAllocations(benchmark::State& state, double perFrame) {
+    state.counters["allocs_per_frame"] = perFrame;
+    if (perFrame != 0) state.SetLabel("ALLOCATES IN A STEADY-STATE FRAME");
+}
+
+RoutineOwner& MakeOwner(World& world) { return world.CreateObject("routines").AddComponent<RoutineOwner>(); }
+
+// --- 1. Every-frame hooks --------------------------------------------------------------------
+
+// A frame of no time runs no physics step: the frame is the every-frame hooks alone.
+void BM_EveryFrameHook(benchmark::State& state) {
+    World world;
+    std::vector<Counter*> counters;
+    counters.reserve(kCount);
+    for (int i = 0; i < kCount; ++i) counters.push_back(&world.CreateObject("o").AddComponent<Counter>());
+    ReportAllocations(state, AllocationsPerFrame(world, 0.0));
+
+    TimedLoop(state, "ns_per_hook", kCount, [&] { world.Step(0.0); });
+    benchmark::DoNotOptimize(counters.back()->updates);
+}
+BENCHMARK(BM_EveryFrameHook);
+
+// One physics step a frame as well: two hooks per component per frame (the physics-step
+// hook is the base class's empty one).
+void BM_EveryFrameAndPhysicsHook(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < kCount; ++i) world.CreateObject("o").AddComponent<Counter>();
+    ReportAllocations(state, AllocationsPerFrame(world, 0.02));
+
+    TimedLoop(state, "ns_per_hook", 2 * static_cast<std::int64_t>(kCount), [&] { world.Step(0.02); });
+}
+BENCHMARK(BM_EveryFrameAndPhysicsHook);
+
+// --- 2. Routines waiting and resuming --------------------------------------------------------
+
+// 10,000 routines waiting on seconds, none due: the cost of carrying them through a frame.
+void BM_WaitingRoutine(benchmark::State& state) {
+    World world;
+    RoutineOwner& owner = MakeOwner(world);
+    for (int i = 0; i < kCount; ++i) owner.StartRoutine(owner.WaitForever());
+    ReportAllocations(state, AllocationsPerFrame(world, kFrame));
+
+    TimedLoop(state, "ns_per_routine", kCount, [&] { world.Step(kFrame); });
+    if (world.Routines().LiveCount() != static_cast<std::size_t>(kCount)) state.SkipWithError("routines ended");
+}
+BENCHMARK(BM_WaitingRoutine);
+
+// 10,000 routines that are all due every frame (a zero wait lasts one frame).
+void BM_ResumedRoutine(benchmark::State& state) {
+    World world;
+    RoutineOwner& owner = MakeOwner(world);
+    for (int i = 0; i < kCount; ++i) owner.StartRoutine(owner.ResumeEveryFrame());
+    ReportAllocations(state, AllocationsPerFrame(world, kFrame));
+
+    TimedLoop(state, "ns_per_resume", kCount, [&] { world.Step(kFrame); });
+    if (world.Routines().LiveCount() != static_cast<std::size_t>(kCount)) state.SkipWithError("routines ended");
+}
+BENCHMARK(BM_ResumedRoutine);
+
+// --- 3. Starting and finishing routines ------------------------------------------------------
+// Each iteration starts a batch of routines, then steps one frame, which finishes those that
+// wait a frame and drops the ended ones from the scheduler's start order. The frame is part
+// of the cost.
+
+void BM_StartAndFinishRoutine(benchmark::State& state, Routine (RoutineOwner::*body)()) {
+    World world;
+    RoutineOwner& owner = MakeOwner(world);
+    auto batch = [&] {
+        for (int i = 0; i < kCount; ++i) owner.StartRoutine((owner.*body)());
+        world.Step(kFrame);
+    };
+    batch(); // grows the scheduler's slots and lists to their steady size
+    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+
+    TimedLoop(state, "ns_per_routine", kCount, batch);
+    const std::uint64_t after = g_allocations.load(std::memory_order_relaxed);
+    state.counters["allocs_per_routine"] =
+        static_cast<double>(after - before) / (static_cast<double>(state.iterations()) * kCount);
+    if (world.Routines().LiveCount() != 0) state.SkipWithError("routines left running");
+}
+BENCHMARK_CAPTURE(BM_StartAndFinishRoutine, ReturningAtOnce, &RoutineOwner::ReturnAtOnce);
+BENCHMARK_CAPTURE(BM_StartAndFinishRoutine, WaitingOneFrame, &RoutineOwner::WaitOneFrame);
+
+} // namespace
+
+BENCHMARK_MAIN();

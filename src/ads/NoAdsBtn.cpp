@@ -1,0 +1,14 @@
+#include "ads/NoAdsBtn.h"
+
+#include "ads/AdsController.h"
+#include "platform/World.h"
+
+void NoAdsBtn::OnStart() {
+    MyBtn = GetComponent<Button>();
+    if (GetWorld().Prefs().GetInt("RemoveAds", 0) == 1) MyBtn->interactable = false;
+}
+
+void NoAdsBtn::Onclick() {
+    AdsController::Instance->NoAds();
+    MyBtn->interactable = false;
+}

@@ -1,0 +1,30 @@
+#include "webgames/WebViewHost.h"
+
+namespace WebViewHost {
+
+WebViewTransition Transition() { return WebViewTransition{false, WebViewEdge::None, 0.4f, {}}; }
+
+void Show(const Ref<WebView>& view) { view->Show(Transition()); }
+
+void Hide(const Ref<WebView>& view) { view->Hide(Transition()); }
+
+void LogPageFinished(const Log& log, const std::string& url, int statusCode) {
+    log.Info("Page Finished: " + url + " with status code: " + std::to_string(statusCode));
+}
+
+Ref<SceneObject> FindOverlay(World& world) {
+    Ref<SceneObject> canvas = world.Find(kOverlayObjectName);
+    if (canvas) world.log.Info(std::string("Found ") + kOverlayObjectName + " by name");
+    return canvas;
+}
+
+void SetOverlay(World& world, const Ref<SceneObject>& canvas, bool on) {
+    if (!canvas || canvas->ChildCount() == 0) {
+        world.log.Error(std::string("cannot switch the ad-break overlay ") + (on ? "on" : "off") + ": the scene has no active '" +
+                        kOverlayObjectName + "' with a child");
+        return;
+    }
+    canvas->Child(0).SetActive(on);
+}
+
+} // namespace WebViewHost

@@ -1,0 +1,454 @@
+#include "backends/CurlHttpClient.h"
+#include "backends/ScriptedHttpClient.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <stb/stb_image_write.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// RGBA pixels with a pattern, so a decode that scrambles them is seen.
+std::vector<std::uint8_t> Pattern(int width, int height) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 37 + i / 4);
+    return rgba;
+}
+
+std::string EncodePng(int width, int height) {
+    const std::vector<std::uint8_t> rgba = Pattern(width, height);
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+        &png, width, height, 4, rgba.data(), width * 4);
+    return png;
+}
+
+// A loopback port that nothing listens on: bound, then closed.
+int ClosedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+// Polls like the frame loop does until every operation is done; false after the deadline.
+bool PollUntilDone(HttpClient& client, const std::vector<const HttpOperation*>& ops,
+                   std::chrono::seconds limit = 10s) {
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        client.Poll();
+        bool all = true;
+        for (const HttpOperation* op : ops) all = all && op->IsDone();
+        if (all) return true;
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+bool WaitUntil(const std::atomic<bool>& flag, std::chrono::seconds limit = 5s) {
+    const auto deadline = Clock::now() + limit;
+    while (!flag && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    return flag;
+}
+
+constexpr std::size_t kBodyLimit = 4096;
+constexpr int kSideLimit = 32;
+
+// A loopback server with one route per behaviour, and a client with small limits.
+class CurlHttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::signal(SIGPIPE, SIG_IGN); // the server writes to sockets the client has closed
+        // Plenty of workers: curl keeps connections alive, and each one holds a worker.
+        server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
+        server_.set_tcp_nodelay(true); // headers and body go out in two writes
+
+        server_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello", "text/plain");
+        });
+        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("no such page", "text/plain");
+        });
+        server_.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("boom", "text/plain");
+        });
+        server_.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            const int left = std::stoi(req.matches[1]);
+            if (left == 0)
+                res.set_content("arrived", "text/plain");
+            else
+                res.set_redirect("/hop/" + std::to_string(left - 1));
+        });
+        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(kBodyLimit + 1, 'b'), "application/octet-stream");
+        });
+        server_.Get("/big-compressed", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(kBodyLimit * 4, 'c'), "text/plain");
+        });
+        server_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+                const std::string piece(1000, 'k');
+                for (int i = 0; i < 10; ++i)
+                    if (!sink.write(piece.data(), piece.size())) return false;
+                sink.done();
+                return true;
+            });
+        });
+        server_.Get("/exact", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(kBodyLimit, 'e'), "application/octet-stream");
+        });
+        server_.Get("/image.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(EncodePng(4, 3), "image/png");
+        });
+        server_.Get("/wide.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(EncodePng(kSideLimit * 2, 2), "image/png");
+        });
+        server_.Get("/truncated.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(EncodePng(8, 8).substr(0, 40), "image/png");
+        });
+        server_.Get("/garbage.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("not an image", "image/png");
+        });
+        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            const auto deadline = Clock::now() + 5s;
+            while (!release_ && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+            res.set_content("late", "text/plain");
+        });
+        // Streams a byte every few milliseconds until the client goes away.
+        server_.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
+                holdStarted_ = true;
+                const auto deadline = Clock::now() + 5s;
+                while (!release_ && Clock::now() < deadline) {
+                    if (!sink.write("x", 1)) {
+                        holdSawClose_ = true;
+                        return false;
+                    }
+                    std::this_thread::sleep_for(5ms);
+                }
+                sink.done();
+                return true;
+            });
+        });
+
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port_, 0);
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() is a no-op until the accept loop runs, so TearDown must not come first.
+        const auto deadline = Clock::now() + 5s;
+        while (!server_.is_running() && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(server_.is_running());
+
+        settings_.maxBodyBytes = kBodyLimit;
+        settings_.maxImageSide = kSideLimit;
+    }
+
+    void TearDown() override {
+        release_ = true;
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    [[nodiscard]] std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::atomic<bool> release_{false};
+    std::atomic<bool> holdStarted_{false};
+    std::atomic<bool> holdSawClose_{false};
+    CurlHttpClient::Settings settings_;
+};
+
+struct Outcome {
+    const char* path;
+    HttpBodyKind kind;
+    bool success;
+    long status;
+    std::string error; // the start of the error text
+    std::string text;  // the body kept
+};
+
+TEST_F(CurlHttpClientTest, RequestsInParallelEndAsTheTableSays) {
+    const std::string bodyLimitError = "response body larger than 4096 bytes";
+    const std::vector<Outcome> table = {
+        {"/text", HttpBodyKind::Text, true, 200, "", "hello"},
+        {"/missing", HttpBodyKind::Text, false, 404, "HTTP/1.1 404 Not Found", "no such page"},
+        {"/broken", HttpBodyKind::Text, false, 500, "HTTP/1.1 500 Internal Server Error", "boom"},
+        {"/hop/5", HttpBodyKind::Text, true, 200, "", "arrived"},
+        {"/hop/6", HttpBodyKind::Text, false, 302, "Maximum (5) redirects followed", ""},
+        {"/exact", HttpBodyKind::Text, true, 200, "", std::string(kBodyLimit, 'e')},
+        {"/big", HttpBodyKind::Text, false, 200, bodyLimitError, ""},
+        {"/big-compressed", HttpBodyKind::Text, false, 200, bodyLimitError, ""},
+        {"/big-chunked", HttpBodyKind::Text, false, 200, bodyLimitError, ""},
+        {"/missing", HttpBodyKind::Image, false, 404, "HTTP/1.1 404 Not Found", "no such page"},
+        {"/garbage.png", HttpBodyKind::Image, false, 200, "image does not decode: not a PNG or JPEG image",
+         "not an image"},
+        {"/truncated.png", HttpBodyKind::Image, false, 200, "image does not decode: corrupt PNG data", EncodePng(8, 8).substr(0, 40)},
+        {"/wide.png", HttpBodyKind::Image, false, 200, "image 64x2 is larger than the limit of 32 pixels a side",
+         EncodePng(kSideLimit * 2, 2)},
+    };
+    CurlHttpClient client(settings_);
+    std::vector<std::unique_ptr<HttpOperation>> ops;
+    std::vector<const HttpOperation*> waiting;
+    for (const Outcome& row : table) {
+        ops.push_back(client.Get(Url(row.path), row.kind, 5));
+        waiting.push_back(ops.back().get());
+    }
+    EXPECT_EQ(client.InFlight(), table.size());
+
+    ASSERT_TRUE(PollUntilDone(client, waiting));
+
+    EXPECT_EQ(client.InFlight(), 0u);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(table[i].path);
+        const HttpResult& result = ops[i]->Result();
+        EXPECT_EQ(result.success, table[i].success);
+        EXPECT_EQ(result.status, table[i].status);
+        if (table[i].success)
+            EXPECT_EQ(result.error, "");
+        else
+            EXPECT_THAT(result.error, StartsWith(table[i].error));
+        EXPECT_EQ(result.text, table[i].text);
+        EXPECT_EQ(result.texture, nullptr);
+    }
+}
+
+TEST_F(CurlHttpClientTest, ImageDecodesToRgbaNamedAfterItsPath) {
+    CurlHttpClient client(settings_);
+    auto op = client.Get(Url("/image.png?version=2"), HttpBodyKind::Image, 5);
+
+    ASSERT_TRUE(PollUntilDone(client, {op.get()}));
+
+    const HttpResult& result = op->Result();
+    ASSERT_TRUE(result.success) << result.error;
+    EXPECT_EQ(result.status, 200);
+    ASSERT_NE(result.texture, nullptr);
+    EXPECT_EQ(result.texture->width, 4);
+    EXPECT_EQ(result.texture->height, 3);
+    EXPECT_EQ(result.texture->rgba, Pattern(4, 3));
+    EXPECT_EQ(result.texture->name, "image.png");
+    EXPECT_EQ(result.text, ""); // the bytes are not kept beside the texture
+}
+
+TEST_F(CurlHttpClientTest, ManyImagesAtOnceAllDecode) {
+    CurlHttpClient client(settings_);
+    std::vector<std::unique_ptr<HttpOperation>> ops;
+    std::vector<const HttpOperation*> waiting;
+    for (int i = 0; i < 40; ++i) {
+        ops.push_back(client.Get(Url("/image.png"), HttpBodyKind::Image, 5));
+        waiting.push_back(ops.back().get());
+    }
+
+    ASSERT_TRUE(PollUntilDone(client, waiting));
+
+    for (const auto& op : ops) {
+        ASSERT_TRUE(op->Result().success) << op->Result().error;
+        EXPECT_EQ(op->Result().texture->rgba, Pattern(4, 3));
+    }
+}
+
+TEST_F(CurlHttpClientTest, RefusedConnectionFailsWithCurlsErrorText) {
+    CurlHttpClient client(settings_);
+    auto op = client.Get("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/text", HttpBodyKind::Text, 5);
+
+    ASSERT_TRUE(PollUntilDone(client, {op.get()}));
+
+    EXPECT_FALSE(op->Result().success);
+    EXPECT_EQ(op->Result().status, 0);
+    EXPECT_THAT(op->Result().error, HasSubstr("Failed to connect to 127.0.0.1 port"));
+}
+
+TEST_F(CurlHttpClientTest, SchemesOtherThanHttpAreRefused) {
+    CurlHttpClient client(settings_);
+    auto op = client.Get("file:///etc/hostname", HttpBodyKind::Text, 5);
+
+    ASSERT_TRUE(PollUntilDone(client, {op.get()}));
+
+    EXPECT_FALSE(op->Result().success);
+    EXPECT_EQ(op->Result().text, "");
+    EXPECT_THAT(op->Result().error, HasSubstr("file"));
+}
+
+TEST_F(CurlHttpClientTest, ServerSlowerThanTheTimeoutFailsAfterIt) {
+    CurlHttpClient client(settings_);
+    const auto start = Clock::now();
+    auto op = client.Get(Url("/slow"), HttpBodyKind::Text, 1);
+
+    ASSERT_TRUE(PollUntilDone(client, {op.get()}));
+
+    const auto elapsed = Clock::now() - start;
+    EXPECT_FALSE(op->Result().success);
+    EXPECT_THAT(op->Result().error, HasSubstr("timed out after"));
+    EXPECT_GE(elapsed, 900ms);
+    EXPECT_LT(elapsed, 3s);
+}
+
+TEST_F(CurlHttpClientTest, CompletionIsSeenOnlyThroughPoll) {
+    CurlHttpClient client(settings_);
+    auto op = client.Get(Url("/text"), HttpBodyKind::Text, 5);
+    std::this_thread::sleep_for(50ms);
+
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_FALSE(op->Result().success);
+    ASSERT_TRUE(PollUntilDone(client, {op.get()}));
+    EXPECT_TRUE(op->Result().success);
+}
+
+TEST_F(CurlHttpClientTest, DestroyingAnOperationInFlightClosesTheConnection) {
+    CurlHttpClient client(settings_);
+    auto op = client.Get(Url("/hold"), HttpBodyKind::Text, 0);
+    const auto deadline = Clock::now() + 5s;
+    while (!holdStarted_ && Clock::now() < deadline) {
+        client.Poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(holdStarted_);
+
+    op.reset();
+
+    EXPECT_EQ(client.InFlight(), 0u);
+    EXPECT_TRUE(WaitUntil(holdSawClose_));
+}
+
+TEST_F(CurlHttpClientTest, RequestsBeyondTheParallelLimitWaitForAFreeSlot) {
+    settings_.maxParallelTransfers = 1;
+    CurlHttpClient client(settings_);
+    auto held = client.Get(Url("/hold"), HttpBodyKind::Text, 0);
+    auto queued = client.Get(Url("/text"), HttpBodyKind::Text, 0);
+    const auto deadline = Clock::now() + 5s;
+    while (!holdStarted_ && Clock::now() < deadline) {
+        client.Poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(holdStarted_);
+    for (int i = 0; i < 50; ++i) {
+        client.Poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_FALSE(queued->IsDone());
+
+    held.reset();
+
+    ASSERT_TRUE(PollUntilDone(client, {queued.get()}));
+    EXPECT_EQ(queued->Result().text, "hello");
+}
+
+TEST_F(CurlHttpClientTest, DestroyingTheClientEndsItsOperationsWithAnError) {
+    auto client = std::make_unique<CurlHttpClient>(settings_);
+    auto held = client->Get(Url("/hold"), HttpBodyKind::Text, 0);
+    auto slow = client->Get(Url("/slow"), HttpBodyKind::Image, 0);
+    auto image = client->Get(Url("/image.png"), HttpBodyKind::Image, 0);
+    auto unpolled = client->Get(Url("/text"), HttpBodyKind::Text, 0);
+    const auto deadline = Clock::now() + 5s;
+    while (!holdStarted_ && Clock::now() < deadline) {
+        client->Poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(holdStarted_);
+
+    client.reset();
+
+    for (const auto* op : {held.get(), slow.get(), unpolled.get()}) {
+        EXPECT_TRUE(op->IsDone());
+        EXPECT_FALSE(op->Result().success);
+        EXPECT_EQ(op->Result().error, "request aborted: HTTP client destroyed");
+    }
+    EXPECT_TRUE(image->IsDone()); // may have finished first
+    EXPECT_TRUE(WaitUntil(holdSawClose_));
+    held.reset(); // outliving the client is safe (checked under ASan)
+    slow.reset();
+}
+
+// The scripted client: answers by URL, held until released when asked to.
+TEST(ScriptedHttpClientTest, HeldAnswersShowAtThePollAfterComplete) {
+    ScriptedHttpClient client;
+    client.autoComplete = false;
+    client.AnswerText("http://host/a", "A");
+    auto a = client.Get("http://host/a", HttpBodyKind::Text, 3);
+    auto b = client.Get("http://host/b", HttpBodyKind::Image, 0);
+    client.Poll();
+    EXPECT_FALSE(a->IsDone());
+
+    EXPECT_EQ(client.Complete("http://host/a"), 1u);
+    EXPECT_FALSE(a->IsDone());
+    client.Poll();
+
+    ASSERT_TRUE(a->IsDone());
+    EXPECT_TRUE(a->Result().success);
+    EXPECT_EQ(a->Result().text, "A");
+    EXPECT_FALSE(b->IsDone());
+    EXPECT_EQ(client.CompleteAll(), 1u);
+    client.Poll();
+    EXPECT_EQ(b->Result().error, "no scripted answer for http://host/b");
+    ASSERT_EQ(client.Requests().size(), 2u);
+    EXPECT_EQ(client.Requests()[0].timeoutSeconds, 3);
+    EXPECT_EQ(client.Requests()[1].kind, HttpBodyKind::Image);
+    EXPECT_TRUE(client.Requests()[1].completed);
+}
+
+TEST(ScriptedHttpClientTest, DestroyedRequestIsRecordedAsAborted) {
+    ScriptedHttpClient client;
+    auto dropped = client.Get("http://host/x", HttpBodyKind::Text, 1);
+    auto kept = client.Get("http://host/y", HttpBodyKind::Text, 1);
+    EXPECT_EQ(client.InFlight(), 2u);
+
+    dropped.reset();
+    client.Poll();
+
+    EXPECT_EQ(client.InFlight(), 0u);
+    EXPECT_TRUE(client.Requests()[0].aborted);
+    EXPECT_FALSE(client.Requests()[0].completed);
+    EXPECT_FALSE(client.Requests()[1].aborted);
+    EXPECT_TRUE(kept->IsDone());
+}
+
+TEST(ScriptedHttpClientTest, ImageAnsweredWithBytesIsDecoded) {
+    ScriptedHttpClient client;
+    HttpResult bytes;
+    bytes.success = true;
+    bytes.status = 200;
+    bytes.text = EncodePng(2, 2);
+    client.AnswerOthers(bytes);
+    client.AnswerText("http://host/bad.png", "garbage");
+    auto good = client.Get("http://host/art/icon.png", HttpBodyKind::Image, 0);
+    auto bad = client.Get("http://host/bad.png", HttpBodyKind::Image, 0);
+
+    client.Poll();
+
+    ASSERT_TRUE(good->Result().success) << good->Result().error;
+    EXPECT_EQ(good->Result().texture->name, "icon.png");
+    EXPECT_EQ(good->Result().texture->rgba, Pattern(2, 2));
+    EXPECT_FALSE(bad->Result().success);
+    EXPECT_EQ(bad->Result().error, "image does not decode: not a PNG or JPEG image");
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// ScriptedProbe: a HookProbe whose hooks also run actions set by the test, so a test can
+// make a component misbehave (destroy itself, fail, start routines) at a chosen hook.
+// Created with AddComponent<ScriptedProbe>(&journal, "label"), so even the hooks that run
+// inside AddComponent are journaled.
+
+#include "support/HookProbe.h"
+
+#include "platform/World.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using Journal = std::vector<std::string>;
+
+class ScriptedProbe : public HookProbe {
+public:
+    using Action = std::function<void(ScriptedProbe&)>;
+
+    ScriptedProbe() = default;
+    ScriptedProbe(Journal* j, std::string l) {
+        journal = j;
+        label = std::move(l);
+    }
+
+    // Run after the hook is journaled; empty: nothing.
+    Action onCreate, onEnable, onStart, onFixedUpdate, onUpdate, onDisable, onDestroy;
+
+protected:
+    void OnCreate() override { HookProbe::OnCreate(); Run(onCreate); }
+    void OnEnable() override { HookProbe::OnEnable(); Run(onEnable); }
+    void OnStart() override { HookProbe::OnStart(); Run(onStart); }
+    void OnFixedUpdate() override { HookProbe::OnFixedUpdate(); Run(onFixedUpdate); }
+    void OnUpdate() override { HookProbe::OnUpdate(); Run(onUpdate); }
+    void OnDisable() override { HookProbe::OnDisable(); Run(onDisable); }
+    void OnDestroy() override { HookProbe::OnDestroy(); Run(onDestroy); }
+
+private:
+    void Run(const Action& action) {
+        if (action) action(*this);
+    }
+};
