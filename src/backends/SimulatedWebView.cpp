@@ -75,11 +75,16 @@ public:
     void Tick() {
         for (auto& p : pending_) --p.polls;
     }
-    [[nodiscard]] bool Due() const { return !pending_.empty() && pending_.front().polls <= 0; }
-    void RunFront() {
-        auto call = std::move(pending_.front().call);
-        pending_.pop_front();
+    // Runs the oldest due call, if any; a due call never waits behind one that is not (a
+    // completion asked for during a load comes before the page finishes). The call may
+    // destroy this view.
+    bool RunNextDue() {
+        auto due = std::find_if(pending_.begin(), pending_.end(), [](const Pending& p) { return p.polls <= 0; });
+        if (due == pending_.end()) return false;
+        auto call = std::move(due->call);
+        pending_.erase(due);
         call();
+        return true;
     }
     void Detach() { service_ = nullptr; }
 
@@ -141,7 +146,8 @@ void SimulatedWebViewService::Poll() {
         if (std::find(live_.begin(), live_.end(), v) != live_.end()) v->Tick();
     }
     for (View* v : views) {
-        while (std::find(live_.begin(), live_.end(), v) != live_.end() && v->Due()) v->RunFront();
+        while (std::find(live_.begin(), live_.end(), v) != live_.end() && v->RunNextDue()) {
+        }
     }
 }
 

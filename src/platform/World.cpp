@@ -77,6 +77,11 @@ WebViewService& World::WebViews() const {
     return *services_.webViews;
 }
 
+UrlOpener& World::Urls() const {
+    if (!services_.urls) throw EngineError("no URL opener in this world");
+    return *services_.urls;
+}
+
 HttpRequest World::GetText(const std::string& url, int timeoutSeconds) const {
     return HttpRequest(Http().Get(url, HttpBodyKind::Text, timeoutSeconds));
 }

@@ -22,6 +22,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
+#include "platform/UrlOpener.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,7 @@ struct Services {
     HttpClient* http = nullptr;
     AdService* ads = nullptr;
     WebViewService* webViews = nullptr;
+    UrlOpener* urls = nullptr;
 };
 
 // Global audio state: `paused` pauses every audio source of the engine.
@@ -60,7 +62,8 @@ public:
     World& operator=(const World&) = delete;
 
     // --- Objects -------------------------------------------------------------------------
-    // A new active object at the root, or under `parent`, in the active scene.
+    // A new active object at the root, or under `parent`, in the active scene; a destroyed
+    // `parent` raises an engine error and creates nothing.
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
     // Immediate for everything observable; memory is released at the end of the frame.
     void Destroy(SceneObject& object);
@@ -88,7 +91,9 @@ public:
     // Requests a load at the end of the current frame; the last request of a frame wins.
     // An unregistered index logs an error and loads nothing.
     void LoadScene(int buildIndex);
-    // Loads at once; for hosts and tests between frames.
+    // Loads at once, replacing any pending request; for hosts and tests between frames.
+    // Called from a hook, routine or scene build, what it destroys is released at the end
+    // of the next frame instead, since its callers are still on the stack.
     void LoadSceneNow(int buildIndex);
     // -1 before the first load.
     [[nodiscard]] int ActiveSceneIndex() const { return activeScene_; }
@@ -109,6 +114,7 @@ public:
     [[nodiscard]] HttpClient& Http() const;
     [[nodiscard]] AdService& Ads() const;
     [[nodiscard]] WebViewService& WebViews() const;
+    [[nodiscard]] UrlOpener& Urls() const;
     [[nodiscard]] HttpRequest GetText(const std::string& url, int timeoutSeconds) const;
     [[nodiscard]] HttpRequest GetImage(const std::string& url, int timeoutSeconds) const;
     [[nodiscard]] const Services& GetServices() const { return services_; }

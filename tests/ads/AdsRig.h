@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 // Frame time of every ad test: a binary fraction, so the times below add up exactly.

@@ -1,4 +1,4 @@
-#include "platform/ScriptedProbe.h"
+#include "ScriptedProbe.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>

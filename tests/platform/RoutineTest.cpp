@@ -77,6 +77,16 @@ public:
         const bool ok = request.Succeeded();
         Mark(ok ? "fetched" : "failed");
     }
+    // Value parameters are copied into the frame and live as long as it does.
+    Routine Repeat(std::string text, int times, FrameProbe held) {
+        std::string joined;
+        for (int i = 0; i < times; ++i) {
+            co_await WaitSeconds{0.01 * i};
+            joined += text;
+        }
+        (void)held;
+        out->push_back(joined + "@" + std::to_string(GetWorld().time.frameCount));
+    }
     Routine SelfEnding(bool beforeFirstWait) {
         FrameProbe probe;
         if (!beforeFirstWait) co_await NextFrame{};
@@ -118,6 +128,21 @@ TEST_F(RoutineTest, StartingRunsTheBodyAtOnceUpToItsFirstWait) {
     EXPECT_TRUE(Running(h));
     EXPECT_THAT(runner->trace, ElementsAre("begin@0"));
     EXPECT_EQ(FrameProbe::live, 1);
+}
+
+TEST_F(RoutineTest, ValueParametersAndLocalsLiveInTheFrameAcrossWaits) {
+    std::string text = "ab";
+    const RoutineHandle h = runner->StartRoutine(runner->Repeat(text, 3, FrameProbe{}));
+    text = "changed";
+    EXPECT_EQ(FrameProbe::live, 1) << "the argument's copy lives in the frame";
+    w.Run(0.1);
+    EXPECT_THAT(runner->trace, ElementsAre("ababab@3"));
+    EXPECT_EQ(FrameProbe::live, 0);
+
+    runner->StartRoutine(runner->Repeat("x", 5, FrameProbe{}));
+    runner->StopAllRoutines();
+    EXPECT_EQ(FrameProbe::live, 0) << "released when stopped early too";
+    EXPECT_FALSE(Running(h));
 }
 
 // A wait of seconds counts scaled game time from the frame it starts in, and lasts at

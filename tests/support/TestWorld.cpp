@@ -8,6 +8,7 @@ void TestWorld::Reset() {
     services.http = &http;
     services.ads = &ads;
     services.webViews = &webViews;
+    services.urls = &urls;
     world = std::make_unique<World>(services);
 }
 

@@ -2,6 +2,7 @@
 // A World on simulated services, with helpers that step it by a given time.
 
 #include "backends/MemoryPreferences.h"
+#include "backends/RecordingUrlOpener.h"
 #include "backends/SimulatedAdService.h"
 #include "backends/ScriptedHttpClient.h"
 #include "backends/SimulatedWebView.h"
@@ -16,6 +17,7 @@ struct TestWorld {
     ScriptedHttpClient http;
     SimulatedAdService ads; // scripted: the test decides every outcome
     SimulatedWebViewService webViews;
+    RecordingUrlOpener urls;
     std::unique_ptr<World> world;
 
     TestWorld() { Reset(); }

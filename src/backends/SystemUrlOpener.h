@@ -1,0 +1,17 @@
+#pragma once
+// SystemUrlOpener: the real UrlOpener, `xdg-open` started without a shell, the URL as its
+// one argument. A URL that starts with '-' (it would read as an option), is empty, or
+// holds control characters is refused. The opener is not waited for: it is reaped later.
+
+#include "platform/Log.h"
+#include "platform/UrlOpener.h"
+
+class SystemUrlOpener final : public UrlOpener {
+public:
+    explicit SystemUrlOpener(Log log = Log(), std::string program = "xdg-open");
+    bool Open(const std::string& url) override;
+
+private:
+    Log log_;
+    std::string program_;
+};

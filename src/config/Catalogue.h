@@ -1,0 +1,9 @@
+#pragma once
+// The catalogue server's origin ("https://host"), a build setting (DORVEL_CATALOGUE_ORIGIN).
+// A host may point it elsewhere before its scenes are built (the demo uses its own server);
+// readers take it when they are constructed.
+
+#include <string>
+
+[[nodiscard]] const std::string& CatalogueOrigin();
+void SetCatalogueOrigin(std::string origin);

@@ -1,0 +1,42 @@
+#pragma once
+// Shared pieces of the remote-configuration tests: pictures to answer with, and checks of
+// the sprites cut from them.
+
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Sprite.h"
+#include "platform/World.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+// A decoded picture of `width` x `height` pixels.
+inline TexturePtr Picture(int width, int height, std::string name = "picture") {
+    auto texture = std::make_shared<Texture>();
+    texture->width = width;
+    texture->height = height;
+    texture->rgba.assign(static_cast<std::size_t>(width) * height * 4, 0x80);
+    texture->name = std::move(name);
+    return texture;
+}
+
+// A sprite of the whole of `texture`, placed by `pivot`.
+inline void ExpectWholeSprite(const SpritePtr& sprite, const TexturePtr& texture, Vector2 pivot) {
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->texture, texture);
+    EXPECT_EQ(sprite->rect, (Rect{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)}));
+    EXPECT_FLOAT_EQ(sprite->pivot.x, pivot.x);
+    EXPECT_FLOAT_EQ(sprite->pivot.y, pivot.y);
+}
+
+// A UI button with an image showing `sprite`, as scene data makes one.
+inline Button& MakeButton(World& world, std::string name, SpritePtr sprite = nullptr) {
+    SceneObject& object = world.CreateObject(std::move(name));
+    object.AddComponent<Image>().sprite = std::move(sprite);
+    return object.AddComponent<Button>();
+}
+
+// A sprite that stands for what the scene data gave an image.
+inline SpritePtr SceneSprite() { return Sprite::Create(Picture(4, 4, "scene"), Rect{0, 0, 4, 4}, Vector2{0.5f, 0.5f}); }
