@@ -6,12 +6,20 @@
 #include "ads/NoAdsBtn.h"
 #include "core/AudioManager.h"
 #include "core/InternetChecker.h"
+#include "config/Catalogue.h"
+#include "config/ConfigLoader.h"
+#include "config/DorvelLogo.h"
+#include "config/JsonLoader.h"
+#include "config/MoreGamesBtn.h"
 #include "core/Root.h"
 #include "platform/Audio.h"
 #include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "webgames/GameLoaderWithResources.h"
 #include "webgames/WebViewManager.h"
 
 #include <cstdio>
@@ -111,6 +119,8 @@ void MenuScene(World& world, const DemoConfig& config) {
     Button& play = MakeButton(world, canvas, "PlayButton", "Play");
     World* w = &world;
     play.onClick.Bind([w] { w->LoadScene(1); });
+    Button& remote = MakeButton(world, canvas, "RemoteGameButton", "Games online");
+    remote.onClick.Bind([w] { w->LoadScene(2); });
     MakeButton(world, canvas, "InterstitialButton", "Watch an ad").Owner().AddComponent<IntertitialAds>();
     Button& reward = MakeButton(world, canvas, "RewardButton", "Get a reward");
     reward.onClick.Bind([] {
@@ -138,11 +148,84 @@ void BuiltInGameScene(World& world) {
     MakeButton(world, canvas, "BackButton", "Back").onClick.Bind([m] { m->OnBackButtonClick(); });
 }
 
+Button& ImageButton(World& world, SceneObject& parent, const std::string& name, const char* text) {
+    Button& b = MakeButton(world, parent, name, text);
+    b.Owner().AddComponent<Image>();
+    return b;
+}
+
+// Scene 2: the remote game card, with the per-game configuration, the logo, the full
+// configuration's switches and link buttons, and the more-games button.
+void RemoteCardScene(World& world, const DemoConfig& config) {
+    world.CreateObject("Root").AddComponent<Root>().GameOrientation = Orientation::Landscape;
+
+    SceneObject& canvas = world.CreateObject("CardCanvas");
+    canvas.AddComponent<RectTransform>();
+    Button& promo = ImageButton(world, canvas, "PromoButton", "Promotion");
+    promo.Owner().SetActive(false);
+    SceneObject& logo = world.CreateObject("DorvelLogo", &canvas);
+    logo.AddComponent<Image>();
+    logo.AddComponent<DorvelLogo>();
+
+    SceneObject& loaderObject = world.CreateObject("JsonLoader");
+    JsonLoader& loader = loaderObject.AddComponent<JsonLoader>();
+    loader.jsonUrlID = "dorvel-tap";
+    loader.adButton = promo;
+    loader.adImage = promo.Owner().GetComponent<Image>();
+
+    // Objects the full configuration switches by name, and its link buttons.
+    ImageButton(world, canvas, "SeasonBanner", "Season");
+    ImageButton(world, canvas, "EventButton", "Event");
+    ImageButton(world, canvas, "QuizButton", "Quiz").Owner().SetActive(false); // inactive: not found
+    SceneObject& links = world.CreateObject("LinkButtons", &canvas);
+    ConfigLoader& fullConfig = world.CreateObject("ConfigLoader").AddComponent<ConfigLoader>();
+    fullConfig.jsonUrl = config.catalogueOrigin + "/fullconfig.json";
+    fullConfig.uiButtons = {ImageButton(world, links, "CommunityButton", "Community"),
+                            ImageButton(world, links, "PrivacyButton", "Privacy")};
+
+    Button& more = ImageButton(world, canvas, "MoreGamesButton", "More games");
+    MoreGamesBtn& moreGames = more.Owner().AddComponent<MoreGamesBtn>();
+    moreGames.jsonUrl = config.catalogueOrigin + "/gamesData.json";
+    moreGames.MoreGameBtn = more;
+
+    // The card, its panels and its buttons.
+    SceneObject& card = world.CreateObject("GameCard", &canvas);
+    Text& title = *Label(world, card, "GameTitle", "").GetComponent<Text>();
+    Image& thumbnail = world.CreateObject("GameThumbnail", &card).AddComponent<Image>();
+    Button& open = MakeButton(world, card, "OpenGameButton", "Play");
+    SceneObject& side = world.CreateObject("SidePanel", &canvas);
+    RectTransform& sideRect = side.AddComponent<RectTransform>();
+    SceneObject& top = world.CreateObject("TopPanel", &canvas);
+    RectTransform& topRect = top.AddComponent<RectTransform>();
+    Button& back = MakeButton(world, canvas, "CardBackButton", "Back");
+    back.Owner().SetActive(false);
+    Button& orientate = MakeButton(world, canvas, "OrientationButton", "Rotate layout");
+    Button& menu = MakeButton(world, canvas, "MenuButton", "Menu");
+
+    SceneObject& overlayCanvas = world.CreateObject("AdsBreakCanvas");
+    world.CreateObject("AdsBreakOverlay", &overlayCanvas).SetActive(false);
+
+    GameLoaderWithResources& player = world.CreateObject("RemoteGame").AddComponent<GameLoaderWithResources>();
+    player.gameButton = open;
+    player.gameNameText = title;
+    player.gameImage = thumbnail;
+    player.backButton = back;
+    player.webViewContainer = card;
+    player.rightPanel = sideRect;
+    player.UpPanel = topRect;
+    Ref<GameLoaderWithResources> p = player;
+    back.onClick.Bind([p] { p->OnBackButtonClick(); });
+    orientate.onClick.Bind([p] { p->OrientateRightPanel(); });
+    menu.onClick.Bind([p] { p->Back(); });
+}
+
 } // namespace
 
 void RegisterDemoScenes(World& world, const DemoConfig& config) {
     world.RegisterScene(0, [config](World& w) { MenuScene(w, config); });
     world.RegisterScene(1, BuiltInGameScene);
+    world.RegisterScene(2, [config](World& w) { RemoteCardScene(w, config); });
+    SetCatalogueOrigin(config.catalogueOrigin);
 }
 
 void ResetProgramState() { AdsMediation::lastTimeShowAds = 0; }

@@ -8,6 +8,7 @@
 #include "backends/ConsoleLog.h"
 #include "backends/CurlHttpClient.h"
 #include "backends/FilePreferences.h"
+#include "backends/RecordingUrlOpener.h"
 #include "backends/SimulatedAdService.h"
 #include "backends/SimulatedWebView.h"
 #include "platform/World.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
     }
 
     CurlHttpClient http;
+    RecordingUrlOpener links(log); // the demo prints the links it would open
     // One program run: the preferences read from their file, the simulated services, the World.
     struct Run {
         std::unique_ptr<FilePreferences> prefs;
@@ -159,6 +161,7 @@ int main(int argc, char** argv) {
         services.http = &http;
         services.ads = run.ads.get();
         services.webViews = run.webViews.get();
+        services.urls = &links;
         run.world = std::make_unique<World>(services);
         run.ads->RunOnItsOwn(&run.world->time);
         console.SetClock(&run.world->time);
@@ -199,6 +202,11 @@ int main(int argc, char** argv) {
     host.reports["screen"] = [&] { return DescribeScreen(host.world->screen); };
     host.reports["clock"] = [&] { return DescribeClock(host.world->time); };
     host.reports["ads"] = [&] { return run.ads->Summary(); };
+    host.reports["links"] = [&] {
+        std::string all;
+        for (const auto& url : links.opened) all += (all.empty() ? "" : ", ") + url;
+        return all.empty() ? std::string("none opened") : all;
+    };
     host.reports["webview"] = [&] {
         const auto* view = run.webViews->Latest();
         return view ? SimulatedWebViewService::Describe(*view) : std::string("no web view yet");

@@ -97,9 +97,7 @@ void GameLoaderWithResources::LoadGameInWebView(const std::string& gameUrl) {
     WebViewHost::Show(webView);
     SetUpWebView();
     if (backButton) backButton->Owner().SetActive(true);
-    // This card's own found line comes before the host's.
-    if (world.Find(WebViewHost::kOverlayObjectName)) world.log.Info("AdsBreakCanvas found!");
-    adsBreakCanvas = WebViewHost::FindOverlay(world);
+    adsBreakCanvas = WebViewHost::FindOverlay(world, "AdsBreakCanvas found!");
     StartRoutine(WaitToUpdateWebViewSize());
 }
 

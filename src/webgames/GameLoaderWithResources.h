@@ -48,20 +48,21 @@ public:
     static inline Ref<GameLoaderWithResources> instance;
 
     // --- Scene-set -----------------------------------------------------------------------
-    std::string jsonUrl;             // default "": the game id (not a URL); JsonLoader's id replaces it at the first frame
-    Ref<Button> gameButton;          // the card's button; the fetch gives it the listener that opens the game
-    Ref<Text> gameNameText;          // the card's title
-    Ref<Image> gameImage;            // the card's thumbnail
-    Ref<WebView> webView;            // the view of the game being played; replaced by every opening
-    Ref<Button> backButton;          // shown while a game plays; its click is bound by the scene
-    Ref<SceneObject> webViewContainer; // the card panel: hidden while a game plays
-    Ref<RectTransform> rightPanel;   // the landscape side panel; when set, UpPanel must be set too
-    Ref<RectTransform> UpPanel;      // the portrait top panel
-    float rightPanelWidth = 300;     // default 300: side panel width; the landscape view is this + 50 px narrower than the screen
-    float UpPanelHeight = 300;       // default 300: top panel height; the portrait view starts this many px from the top
+    // Default "": the game id (not a URL); a registered JsonLoader's id replaces it at the first frame.
+    std::string jsonUrl;
+    Ref<Button> gameButton;             // the card's button; the fetch gives it the listener that opens the game
+    Ref<Text> gameNameText;             // the card's title
+    Ref<Image> gameImage;               // the card's thumbnail
+    Ref<WebView> webView;               // the view of the game being played; replaced by every opening
+    Ref<Button> backButton;             // shown while a game plays; its click is bound by the scene
+    Ref<SceneObject> webViewContainer;  // the card panel: hidden while a game plays
+    Ref<RectTransform> rightPanel;      // the landscape side panel; when set, UpPanel must be set too
+    Ref<RectTransform> UpPanel;         // the portrait top panel
+    float rightPanelWidth = 300;        // default 300: the landscape view is this + 50 px narrower than the screen
+    float UpPanelHeight = 300;          // default 300: the portrait view starts this many px below the top
     Ref<RectTransform> OrientateButton; // read by nothing
-    float AdsWTime = 90;             // default 90: no effect (this card runs no ad breaks)
-    Ref<Text> countdownText;         // no effect
+    float AdsWTime = 90;                // default 90: no effect (this card runs no ad breaks)
+    Ref<Text> countdownText;            // no effect
 
     // --- The card ------------------------------------------------------------------------
     // Fetches the record of `jsonUrl` (no timeout); on success sets the title, starts the
@@ -69,7 +70,7 @@ public:
     // A failed request or an unreadable body logs "Failed to load JSON: " and the error
     // text, and the card keeps its scene state.
     Routine LoadGamesFromJson();
-    // A new view, then the game's `url` loaded into it.
+    // A new view, then the game's `url` loaded into it; a view still live is destroyed first.
     void OpenGame(const GameData& game);
 
     // --- Layout --------------------------------------------------------------------------
@@ -100,7 +101,10 @@ public:
     // Does nothing.
     void StartDelayedAction();
 
-    // --- Page audio, on `webView` (see webgames/PageAudio.h) ---------------------------------
+    // --- Page audio on `webView` (webgames/PageAudio.h) -----------------------------------
+    // Each returns at once. Without a live view they do nothing, except that
+    // PauseAndMuteWebViewAudio warns and UnmuteScratchGame and MuteWebViewAudio, which expect
+    // one, get the engine's missing-view report.
     void MuteScratchGame();
     void UnmuteScratchGame();
     void PauseWebViewAudio();

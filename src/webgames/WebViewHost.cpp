@@ -12,9 +12,12 @@ void LogPageFinished(const Log& log, const std::string& url, int statusCode) {
     log.Info("Page Finished: " + url + " with status code: " + std::to_string(statusCode));
 }
 
-Ref<SceneObject> FindOverlay(World& world) {
+Ref<SceneObject> FindOverlay(World& world, const char* playerFoundLine) {
     Ref<SceneObject> canvas = world.Find(kOverlayObjectName);
-    if (canvas) world.log.Info(std::string("Found ") + kOverlayObjectName + " by name");
+    if (canvas) {
+        if (playerFoundLine) world.log.Info(playerFoundLine);
+        world.log.Info(std::string("Found ") + kOverlayObjectName + " by name");
+    }
     return canvas;
 }
 

@@ -26,8 +26,9 @@ void Hide(const Ref<WebView>& view);
 // Logs "Page Finished: <url> with status code: <status>".
 void LogPageFinished(const Log& log, const std::string& url, int statusCode);
 
-// Looks up the active object "AdsBreakCanvas"; logs a line when it is found.
-[[nodiscard]] Ref<SceneObject> FindOverlay(World& world);
+// Looks up the active object "AdsBreakCanvas"; when it is found, logs the player's own
+// line (if any), then the host's.
+[[nodiscard]] Ref<SceneObject> FindOverlay(World& world, const char* playerFoundLine = nullptr);
 // Activates or deactivates the overlay, the first child of `canvas`. A missing canvas or
 // one without a child is a scene-data fault: logged at error level, and the step skipped,
 // so the player's other steps (a teardown, a break) still run.
