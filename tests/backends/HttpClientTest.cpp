@@ -1,5 +1,7 @@
 #include "backends/CurlHttpClient.h"
 #include "backends/ScriptedHttpClient.h"
+#include "platform/World.h"
+#include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -337,6 +339,49 @@ TEST_F(CurlHttpClientTest, DestroyingAnOperationInFlightClosesTheConnection) {
 
     EXPECT_EQ(client.InFlight(), 0u);
     EXPECT_TRUE(WaitUntil(holdSawClose_));
+}
+
+// A component whose routine holds a request, as the app's fetches do.
+class Fetcher : public Component {
+public:
+    std::string url;
+    bool finished = false;
+    RoutineHandle Begin() { return StartRoutine(Fetch()); }
+
+private:
+    Routine Fetch() {
+        FrameProbe frame; // released with the routine's frame
+        HttpRequest request = GetWorld().GetText(url, 0);
+        co_await request;
+        finished = true;
+    }
+};
+
+TEST_F(CurlHttpClientTest, StoppingARoutineMidRequestAbortsTheTransferAndReleasesItsFrame) {
+    CurlHttpClient client(settings_);
+    Services services;
+    services.http = &client;
+    World world(services);
+    SceneObject& object = world.CreateObject("Fetcher");
+    Fetcher& fetcher = object.AddComponent<Fetcher>();
+    fetcher.url = Url("/hold");
+    const int framesBefore = FrameProbe::live;
+    RoutineHandle routine = fetcher.Begin();
+    const auto deadline = Clock::now() + 5s;
+    while (!holdStarted_ && Clock::now() < deadline) {
+        world.Step(0.02);
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(holdStarted_);
+    ASSERT_EQ(FrameProbe::live, framesBefore + 1);
+
+    fetcher.StopRoutine(routine);
+
+    EXPECT_EQ(FrameProbe::live, framesBefore);
+    EXPECT_EQ(client.InFlight(), 0u);
+    EXPECT_TRUE(WaitUntil(holdSawClose_));
+    world.Step(0.02);
+    EXPECT_FALSE(fetcher.finished);
 }
 
 TEST_F(CurlHttpClientTest, RequestsBeyondTheParallelLimitWaitForAFreeSlot) {
