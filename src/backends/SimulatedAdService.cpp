@@ -216,6 +216,8 @@ std::unique_ptr<BannerAd> SimulatedAdService::CreateBannerAd(const std::string& 
 void SimulatedAdService::Poll() {
     if (pending_.empty()) return;
     const double now = Now();
+    // Most frames nothing is due: return before building anything.
+    if (std::none_of(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.due <= now; })) return;
     std::vector<Pending> due;
     std::vector<Pending> later;
     for (Pending& p : pending_) (p.due <= now ? due : later).push_back(std::move(p));

@@ -141,7 +141,9 @@ void SimulatedWebViewService::Forget(View* view) { std::erase(live_, view); }
 void SimulatedWebViewService::Poll() {
     if (live_.empty()) return;
     // A callback may destroy views or create new ones; work from a snapshot and re-check.
-    std::vector<View*> views = live_;
+    // The snapshot's buffer is kept, so a steady frame allocates nothing.
+    std::vector<View*>& views = pollSnapshot_;
+    views.assign(live_.begin(), live_.end());
     for (View* v : views) {
         if (std::find(live_.begin(), live_.end(), v) != live_.end()) v->Tick();
     }

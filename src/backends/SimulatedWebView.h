@@ -64,4 +64,5 @@ private:
     std::vector<Answer> answers_;
     std::vector<std::shared_ptr<ViewRecord>> records_;
     std::vector<View*> live_;
+    std::vector<View*> pollSnapshot_;
 };
