@@ -183,8 +183,9 @@ void RemoteCardScene(World& world, const DemoConfig& config) {
     fullConfig.uiButtons = {ImageButton(world, links, "CommunityButton", "Community"),
                             ImageButton(world, links, "PrivacyButton", "Privacy")};
 
+    // On an object of its own: the record may hide the button, and the fetch must go on.
     Button& more = ImageButton(world, canvas, "MoreGamesButton", "More games");
-    MoreGamesBtn& moreGames = more.Owner().AddComponent<MoreGamesBtn>();
+    MoreGamesBtn& moreGames = world.CreateObject("MoreGames").AddComponent<MoreGamesBtn>();
     moreGames.jsonUrl = config.catalogueOrigin + "/gamesData.json";
     moreGames.MoreGameBtn = more;
 

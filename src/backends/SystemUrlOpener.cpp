@@ -1,11 +1,22 @@
 #include "backends/SystemUrlOpener.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
 
 extern char** environ;
+
+namespace {
+bool HasAllowedScheme(const std::string& url) {
+    const auto colon = url.find(':');
+    if (colon == std::string::npos) return false;
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "http" || scheme == "https" || scheme == "market";
+}
+} // namespace
 
 SystemUrlOpener::SystemUrlOpener(Log log, std::string program) : log_(log), program_(std::move(program)) {}
 
@@ -22,6 +33,12 @@ bool SystemUrlOpener::Open(const std::string& url) {
             log_.Warning("refused to open a link with control characters");
             return false;
         }
+    }
+    // Links come from remote documents: only web and store pages, never a local file or
+    // whatever else the desktop would run for an unknown scheme.
+    if (!HasAllowedScheme(url)) {
+        log_.Warning("refused to open the link '" + url + "': only http, https and market links are opened");
+        return false;
     }
     std::string program = program_;
     std::string argument = url;

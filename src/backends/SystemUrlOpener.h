@@ -1,7 +1,8 @@
 #pragma once
 // SystemUrlOpener: the real UrlOpener, `xdg-open` started without a shell, the URL as its
-// one argument. A URL that starts with '-' (it would read as an option), is empty, or
-// holds control characters is refused. The opener is not waited for: it is reaped later.
+// one argument. Only http, https and market links are opened; a URL that starts with '-'
+// (it would read as an option), is empty, or holds control characters is refused too. The
+// opener is not waited for: it is reaped later.
 
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"

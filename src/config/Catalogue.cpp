@@ -14,3 +14,5 @@ std::string& Origin() {
 const std::string& CatalogueOrigin() { return Origin(); }
 
 void SetCatalogueOrigin(std::string origin) { Origin() = std::move(origin); }
+
+std::string GameIdDocumentPrefix() { return Origin() + "/jsongenerate/api.php?game_id="; }

@@ -7,3 +7,7 @@
 
 [[nodiscard]] const std::string& CatalogueOrigin();
 void SetCatalogueOrigin(std::string origin);
+
+// The game-id document's request prefix: the origin + "/jsongenerate/api.php?game_id=".
+// The id is appended as it stands (the catalogue's own contract).
+[[nodiscard]] std::string GameIdDocumentPrefix();

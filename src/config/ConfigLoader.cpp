@@ -1,5 +1,6 @@
 #include "config/ConfigLoader.h"
 
+#include "config/OpenLink.h"
 #include "config/WholeSprite.h"
 #include "platform/Image.h"
 #include "platform/World.h"
@@ -45,14 +46,12 @@ void ConfigLoader::ApplyToggles(const std::vector<ObjectToggleData>& toggles) {
 }
 
 void ConfigLoader::WireButtons(const std::vector<ButtonData>& buttons) {
-    World* links = &GetWorld();
     const std::size_t count = std::min(buttons.size(), uiButtons.size());
     for (std::size_t i = 0; i < count; ++i) {
         const Ref<Button> button = uiButtons[i];
         const ButtonData& entry = buttons[i];
         button->onClick.RemoveAllListeners();
-        // Tied to the World, not to this loader: the link stays for the button's lifetime.
-        button->onClick.AddListener([links, entry] { links->Urls().Open(entry.linkUrl); });
+        button->onClick.AddListener(OpenLinkAction(GetWorld(), entry.linkUrl));
         StartRoutine(LoadImage(entry.imageUrl, button));
     }
 }

@@ -1,6 +1,7 @@
 #include "config/JsonLoader.h"
 
 #include "config/Catalogue.h"
+#include "config/OpenLink.h"
 #include "config/WholeSprite.h"
 #include "platform/World.h"
 
@@ -8,17 +9,11 @@ namespace {
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
-bool IsDefault(const AdConfig& c) {
-    const AdConfig d;
-    return c.isActive == d.isActive && c.isWebViewVisible == d.isWebViewVisible &&
-           c.areAdsEnabled == d.areAdsEnabled && c.isDorvelDataVisible == d.isDorvelDataVisible &&
-           c.isDorvelModeVisible == d.isDorvelModeVisible && c.adsIntervalSeconds == d.adsIntervalSeconds &&
-           c.imageUrl == d.imageUrl && c.clickUrl == d.clickUrl;
-}
+bool IsDefault(const AdConfig& c) { return c == AdConfig{}; }
 
 } // namespace
 
-JsonLoader::JsonLoader() : jsonUrlL(CatalogueOrigin() + "/jsongenerate/api.php?game_id=") {}
+JsonLoader::JsonLoader() : jsonUrlL(GameIdDocumentPrefix()) {}
 
 void JsonLoader::OnCreate() {
     if (Instance && Instance.Get() != this) {
@@ -92,9 +87,7 @@ Routine JsonLoader::LoadImage(std::string imageUrl, std::string clickUrl) {
 
     // Placed by its lower-left corner, unlike the other remote pictures.
     adImage->sprite = WholeSprite(request.Image(), Vector2{0, 0});
-    // Tied to the World, not to this loader: the link stays with the button.
-    World* links = &world;
-    adButton->onClick.AddListener([links, clickUrl] { links->Urls().Open(clickUrl); });
+    adButton->onClick.AddListener(OpenLinkAction(world, clickUrl));
     adButton->Owner().SetActive(true);
     world.log.Info("Image et lien configurés.");
 }

@@ -31,6 +31,8 @@ struct AdConfig {
     std::string imageUrl;             // the promotional picture
     std::string clickUrl;             // opened with the operating system on a click
 
+    friend bool operator==(const AdConfig&, const AdConfig&) = default;
+
     static constexpr auto JsonFields() {
         return std::tuple{JsonField{"isActive", &AdConfig::isActive},
                           JsonField{"isWebViewVisible", &AdConfig::isWebViewVisible},

@@ -1,5 +1,6 @@
 #include "config/MoreGamesBtn.h"
 
+#include "config/OpenLink.h"
 #include "config/WholeSprite.h"
 #include "platform/Image.h"
 #include "platform/World.h"
@@ -30,9 +31,6 @@ Routine MoreGamesBtn::LoadJson() {
 
 void MoreGamesBtn::Apply(const MoreGameButton& record) {
     MoreGameBtn->Owner().SetActive(record.active);
-    // Added beside the scene's bindings, never replacing them; tied to the World so the
-    // link stays for the button's lifetime.
-    World* links = &GetWorld();
-    std::string linkUrl = record.linkUrl;
-    MoreGameBtn->onClick.AddListener([links, linkUrl] { links->Urls().Open(linkUrl); });
+    // Added beside the scene's bindings, never replacing them.
+    MoreGameBtn->onClick.AddListener(OpenLinkAction(GetWorld(), record.linkUrl));
 }

@@ -2,7 +2,9 @@
 // MoreGamesBtn: sets up the more-games button from a small remote record, once, at its
 // first frame: its active state, then a click link, then its image.
 //
-// Created by the scene data; an ordinary scene component, destroyed with its scene.
+// Created by the scene data; an ordinary scene component, destroyed with its scene. Keep it
+// off the button's object and its parents: a record that hides the button would otherwise
+// deactivate this component too and end the image fetch.
 //
 // Routine: LoadJson, owned by the component, from the first frame until the image has
 // been handled (or the run gave up); it ends with the component. A failed request logs

@@ -9,8 +9,6 @@
 #include "webgames/WebViewHost.h"
 
 namespace {
-constexpr const char* kGameIdQuery = "/jsongenerate/api.php?game_id=";
-constexpr float kExtraRightMargin = 50;
 constexpr int kBackSceneIndex = 0;
 constexpr int kNoTimeout = 0;
 
@@ -39,7 +37,7 @@ void GameLoaderWithResources::OnStart() {
 
 Routine GameLoaderWithResources::LoadGamesFromJson() {
     // The id goes in as it stands: the catalogue's own contract, and scene data.
-    const std::string url = catalogueOrigin + kGameIdQuery + jsonUrl;
+    const std::string url = gameIdPrefix + jsonUrl;
     HttpRequest request = GetWorld().GetText(url, kNoTimeout);
     co_await request;
     const Log& log = GetWorld().log;
@@ -122,7 +120,7 @@ void GameLoaderWithResources::UpdateSize() {
     const float width = static_cast<float>(screen.width);
     const float height = static_cast<float>(screen.height);
     if (orientation == Orientation::Landscape) {
-        webView->SetFrame(Rect{0, 0, width - rightPanelWidth - kExtraRightMargin, height});
+        webView->SetFrame(WebViewHost::LandscapeFrame(screen, rightPanelWidth));
         ShowPanels(true);
     } else {
         webView->SetFrame(Rect{0, UpPanelHeight, width, height - UpPanelHeight});

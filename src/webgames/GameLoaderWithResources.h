@@ -135,5 +135,5 @@ private:
     void HidePanels();
 
     Ref<SceneObject> adsBreakCanvas;              // the last "AdsBreakCanvas" lookup; its first child is the overlay
-    std::string catalogueOrigin = CatalogueOrigin(); // taken at construction, like every catalogue reader
+    std::string gameIdPrefix = GameIdDocumentPrefix(); // taken at construction, like every catalogue reader
 };

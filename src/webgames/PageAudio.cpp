@@ -5,7 +5,7 @@
 namespace PageAudio {
 
 namespace {
-// The completions are fixed and keep no state; each is made once per log and reused.
+// The completions are fixed and keep no state beyond the log they write to.
 ScriptCompletion ResultLogger(const Log& log, const char* prefix) {
     const Log* target = &log;
     return [target, prefix](const ScriptResult& r) { target->Info(prefix + r.resultCode); };

@@ -2,6 +2,12 @@
 
 namespace WebViewHost {
 
+Rect LandscapeFrame(const Screen& screen, float rightPanelWidth) {
+    constexpr float kExtraRightMargin = 50;
+    return Rect{0, 0, static_cast<float>(screen.width) - rightPanelWidth - kExtraRightMargin,
+                static_cast<float>(screen.height)};
+}
+
 WebViewTransition Transition() { return WebViewTransition{false, WebViewEdge::None, 0.4f, {}}; }
 
 void Show(const Ref<WebView>& view) { view->Show(Transition()); }

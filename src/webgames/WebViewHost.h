@@ -18,6 +18,10 @@ inline constexpr const char* kViewObjectName = "WebView";
 inline constexpr const char* kOverlayObjectName = "AdsBreakCanvas";
 inline constexpr float kSizeWaitTimeout = 3.0f;
 
+// The landscape frame of both players: the full height, the width less `rightPanelWidth`
+// and a further 50 pixels (not clamped: a narrow screen gives zero or less).
+[[nodiscard]] Rect LandscapeFrame(const Screen& screen, float rightPanelWidth);
+
 // Show and hide: no fade, no sliding edge, 0.4 s, no completion.
 [[nodiscard]] WebViewTransition Transition();
 void Show(const Ref<WebView>& view);

@@ -7,7 +7,6 @@
 
 namespace {
 constexpr const char* kGameUrl = "file:///android_asset/Game/Index.html";
-constexpr float kExtraRightMargin = 50;
 constexpr int kBackSceneIndex = 0;
 constexpr int kDefaultBreakInterval = 60;
 
@@ -27,10 +26,7 @@ AdsController* RegisteredAds(const World& world, const char* step) {
 }
 } // namespace
 
-void WebViewManager::OnStart() {
-    CreateNewWebView();
-    LoadGameInWebView();
-}
+void WebViewManager::OnStart() { OpenGame(); }
 
 void WebViewManager::OpenGame() {
     CreateNewWebView();
@@ -72,8 +68,10 @@ Routine WebViewManager::WaitAndDo() {
 }
 
 Routine WebViewManager::ShowCountdown() {
+    // A missing text is reported, and the break still ends: the game must not stay hidden.
+    if (!countdownText) GetWorld().log.Error("WebViewManager: countdownText is not set; the break counts down unseen");
     for (int n = 3; n >= 1; --n) {
-        countdownText->text = std::to_string(n);
+        if (countdownText) countdownText->text = std::to_string(n);
         co_await WaitSeconds{1.0};
     }
     WebViewHost::SetOverlay(GetWorld(), adsBreakCanvas, false);
@@ -84,9 +82,7 @@ Routine WebViewManager::ShowCountdown() {
 void WebViewManager::MuteScratchGame() { PageAudio::MuteScratchGame(webView, GetWorld().log); }
 
 void WebViewManager::UpdateSize() {
-    const Screen& screen = GetWorld().screen;
-    const float width = static_cast<float>(screen.width) - rightPanelWidth - kExtraRightMargin;
-    webView->SetFrame(Rect{0, 0, width, static_cast<float>(screen.height)});
+    webView->SetFrame(WebViewHost::LandscapeFrame(GetWorld().screen, rightPanelWidth));
 }
 
 void WebViewManager::OnBackButtonClick() {
