@@ -1,5 +1,7 @@
 #include "Scenario.h"
 
+#include "backends/ConsoleLog.h"
+
 #include "platform/Audio.h"
 #include "platform/Button.h"
 #include "platform/Slider.h"
@@ -26,9 +28,7 @@ std::string Number(double v) {
 
 // One printed line in the log's format.
 void Print(const World& world, const char* kind, const std::string& text) {
-    std::fflush(stderr);
-    std::printf("[%9.3f] %-7s %s\n", world.time.time, kind, text.c_str());
-    std::fflush(stdout);
+    ConsoleLog::Print(stdout, world.time.time, kind, text);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <utility>
 
 namespace {
-const char* const kRemoveAds = "RemoveAds";
 
 void Probe() {
     if (InternetChecker::Instance) InternetChecker::Instance->CheckAgain();
@@ -37,7 +36,7 @@ void AdsController::OnCreate() {
 
 void AdsController::ShowInterstitialAd() {
     World& world = GetWorld();
-    if (world.Prefs().GetInt(kRemoveAds, 0) == 1) return;
+    if (world.Prefs().GetInt(kRemoveAdsKey, 0) == 1) return;
     Probe();
     world.log.Info("🔹 Showing interstitial ad...");
     if (adsMediation) adsMediation->ShowInterstital();
@@ -102,4 +101,4 @@ void AdsController::changeBanner(AdsMediation::BannerPlace place) {
     if (adsMediation) adsMediation->ChangeBannerPosition(place);
 }
 
-void AdsController::NoAds() { GetWorld().Prefs().SetInt(kRemoveAds, 1); }
+void AdsController::NoAds() { GetWorld().Prefs().SetInt(kRemoveAdsKey, 1); }

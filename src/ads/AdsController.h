@@ -20,6 +20,9 @@
 
 class AdsController : public Component {
 public:
+    // The int preference of the remove-ads switch: 1 = ads removed; absent reads as 0.
+    static constexpr const char* kRemoveAdsKey = "RemoveAds";
+
     // A read-only view of the registered controller: tests false until one registers and
     // once it is destroyed; never cleared. Only AdsController writes it.
     class InstanceSlot {

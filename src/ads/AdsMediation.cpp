@@ -55,7 +55,7 @@ void AdsMediation::OnInitSuccess(const AdServiceConfig&) {
         *this, [this](const AdInfo&, const AdError& error) { OnInterstitialDisplayFailed(error); });
     interstitialAd->LoadAd();
 
-    if (world.Prefs().GetInt("RemoveAds", 0) == 1) return;
+    if (world.Prefs().GetInt(AdsController::kRemoveAdsKey, 0) == 1) return;
     BuildBanner();
 }
 

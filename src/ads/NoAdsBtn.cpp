@@ -5,7 +5,7 @@
 
 void NoAdsBtn::OnStart() {
     MyBtn = GetComponent<Button>();
-    if (GetWorld().Prefs().GetInt("RemoveAds", 0) == 1) MyBtn->interactable = false;
+    if (GetWorld().Prefs().GetInt(AdsController::kRemoveAdsKey, 0) == 1) MyBtn->interactable = false;
 }
 
 void NoAdsBtn::Onclick() {

@@ -21,9 +21,8 @@ bool HasAllowedScheme(const std::string& url) {
 SystemUrlOpener::SystemUrlOpener(Log log, std::string program) : log_(log), program_(std::move(program)) {}
 
 bool SystemUrlOpener::Open(const std::string& url) {
-    // Reap earlier openers without blocking.
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {
-    }
+    // Reap earlier openers without blocking; only our own, never another child's status.
+    std::erase_if(children_, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
     if (url.empty() || url.front() == '-') {
         log_.Warning("refused to open the link '" + url + "': it is empty or starts with '-'");
         return false;
@@ -49,5 +48,6 @@ bool SystemUrlOpener::Open(const std::string& url) {
         log_.Warning("cannot open the link '" + url + "': " + program_ + ": " + std::strerror(rc));
         return false;
     }
+    children_.push_back(pid);
     return true;
 }

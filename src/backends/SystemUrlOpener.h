@@ -7,6 +7,11 @@
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
 
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
 class SystemUrlOpener final : public UrlOpener {
 public:
     explicit SystemUrlOpener(Log log = Log(), std::string program = "xdg-open");
@@ -15,4 +20,5 @@ public:
 private:
     Log log_;
     std::string program_;
+    std::vector<pid_t> children_; // openers started and not yet reaped
 };

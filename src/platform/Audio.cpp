@@ -21,7 +21,11 @@ void AudioSource::Pause() { paused_ = true; }
 void AudioSource::UnPause() { paused_ = false; }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& shot, float) {
-    if (shot) oneShots_.push_back(shot);
+    if (!shot) return;
+    constexpr std::size_t kKept = 32;
+    if (oneShots_.size() == kKept) oneShots_.erase(oneShots_.begin());
+    oneShots_.push_back(shot);
+    ++oneShotCount_;
 }
 
 bool AudioSource::IsPlaying() const { return playing_ && !paused_ && !GetWorld().audio.paused; }

@@ -36,8 +36,10 @@ public:
     [[nodiscard]] bool IsPlaying() const; // playing, not paused, engine audio not paused
     [[nodiscard]] bool IsPaused() const { return paused_; }
     [[nodiscard]] bool HasStarted() const { return playing_; }
-    // Every one-shot played, oldest first (for tests and the demo's printout).
+    // The most recent one-shots played, oldest first (for tests and printouts); bounded,
+    // so a source that plays for the whole run doesn't grow.
     [[nodiscard]] const std::vector<AudioClipPtr>& OneShots() const { return oneShots_; }
+    [[nodiscard]] long OneShotCount() const { return oneShotCount_; }
 
 protected:
     void OnEnable() override;
@@ -46,4 +48,5 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     std::vector<AudioClipPtr> oneShots_;
+    long oneShotCount_ = 0;
 };

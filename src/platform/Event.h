@@ -40,6 +40,8 @@ public:
     // Code: removed by RemoveAllListeners; with `owner`, skipped once the owner is destroyed.
     void AddListener(Listener listener) { added_.push_back({std::move(listener), nullptr}); }
     void AddListener(const Object& owner, Listener listener) {
+        // Drop listeners of owners gone since, so a persistent button doesn't collect them.
+        if (invoking_ == 0) std::erase_if(added_, [](const Entry& e) { return e.life && !*e.life; });
         added_.push_back({std::move(listener), owner.LifeToken()});
     }
     void RemoveAllListeners() { added_.clear(); }
@@ -49,8 +51,10 @@ public:
 
     void Invoke(Args... args) {
         std::exception_ptr unreported;
+        ++invoking_;
         Run(bound_, unreported, args...);
         Run(added_, unreported, args...);
+        --invoking_;
         if (unreported) std::rethrow_exception(unreported);
     }
 
@@ -81,4 +85,5 @@ private:
     std::vector<Entry> added_;
     Component* owner_ = nullptr;
     const char* name_ = "event";
+    int invoking_ = 0; // nesting depth of Invoke
 };

@@ -6,7 +6,8 @@
 
 namespace {
 // Bounds the physics catch-up after a long frame, so one slow frame can't snowball.
-constexpr int kMaxPhysicsStepsPerFrame = 8;
+// Bounds the physics catch-up after a long frame: a second of steps at most.
+constexpr int kMaxPhysicsStepsPerFrame = 50;
 
 // Pre-order list of `root` and its descendants.
 std::vector<SceneObject*> Subtree(SceneObject& root) {
@@ -238,29 +239,23 @@ std::vector<SceneObject*> World::Objects() const {
 
 SceneObject& World::Instantiate(const ObjectTemplate& objectTemplate, Vector3 position, Quaternion rotation,
                                 SceneObject* parent) {
-    if (!objectTemplate) throw EngineError("cannot instantiate an empty object template");
-    BeginBuild();
-    SceneObject* root = nullptr;
-    try {
-        root = &objectTemplate(*this);
-        if (parent) root->SetParent(parent, false);
-        root->transform.SetPosition(position);
-        root->transform.SetRotation(rotation);
-    } catch (...) {
-        EndBuild();
-        throw;
-    }
-    EndBuild();
-    return *root;
+    return InstantiateAt(objectTemplate, parent, &position, &rotation);
 }
 
 SceneObject& World::Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent) {
+    return InstantiateAt(objectTemplate, parent, nullptr, nullptr);
+}
+
+SceneObject& World::InstantiateAt(const ObjectTemplate& objectTemplate, SceneObject* parent, const Vector3* position,
+                                  const Quaternion* rotation) {
     if (!objectTemplate) throw EngineError("cannot instantiate an empty object template");
     BeginBuild();
     SceneObject* root = nullptr;
     try {
         root = &objectTemplate(*this);
         if (parent) root->SetParent(parent, false);
+        if (position) root->transform.SetPosition(*position);
+        if (rotation) root->transform.SetRotation(*rotation);
     } catch (...) {
         EndBuild();
         throw;
@@ -287,12 +282,14 @@ void World::EndBuild() {
 
 void World::RegisterScene(int buildIndex, SceneBuilder builder) { scenes_[buildIndex] = std::move(builder); }
 
+bool World::CheckSceneRegistered(int buildIndex) const {
+    if (IsSceneRegistered(buildIndex)) return true;
+    log.Error("cannot load scene " + std::to_string(buildIndex) + ": no scene has that build index");
+    return false;
+}
+
 void World::LoadScene(int buildIndex) {
-    if (!IsSceneRegistered(buildIndex)) {
-        log.Error("cannot load scene " + std::to_string(buildIndex) + ": no scene has that build index");
-        return;
-    }
-    pendingScene_ = buildIndex;
+    if (CheckSceneRegistered(buildIndex)) pendingScene_ = buildIndex;
 }
 
 void World::LoadSceneNow(int buildIndex) {
@@ -300,10 +297,7 @@ void World::LoadSceneNow(int buildIndex) {
         LoadScene(buildIndex);
         return;
     }
-    if (!IsSceneRegistered(buildIndex)) {
-        log.Error("cannot load scene " + std::to_string(buildIndex) + ": no scene has that build index");
-        return;
-    }
+    if (!CheckSceneRegistered(buildIndex)) return;
     pendingScene_ = -1; // the last request wins
     BuildScene(buildIndex);
     // Called from a hook, routine or scene build, the objects of the callers on the stack must outlive
@@ -366,7 +360,9 @@ void World::Step(double dt) {
 
 void World::RunStarts() {
     if (startQueue_.empty()) return;
-    std::vector<Component*> queue;
+    // Two buffers that keep their capacity, so a component waiting inactive costs no
+    // allocation per frame; first-frame hooks may queue more into startQueue_.
+    std::vector<Component*>& queue = startScratch_;
     queue.swap(startQueue_);
     for (Component* c : queue) {
         if (c->destroyed_ || c->started_) continue;
@@ -378,11 +374,7 @@ void World::RunStarts() {
         c->started_ = true;
         Guard(c, "first frame", [c] { c->OnStart(); });
     }
-    // Keep the emptied buffer's capacity for the next frame.
-    if (startQueue_.empty()) {
-        queue.clear();
-        startQueue_.swap(queue);
-    }
+    queue.clear();
 }
 
 void World::RunFixedSteps() {

@@ -129,6 +129,9 @@ private:
     friend class SceneObject;
     friend class Component;
 
+    SceneObject& InstantiateAt(const ObjectTemplate& objectTemplate, SceneObject* parent, const Vector3* position,
+                               const Quaternion* rotation);
+    [[nodiscard]] bool CheckSceneRegistered(int buildIndex) const;
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
     void Register(SceneObject& object);
@@ -151,6 +154,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;   // creation order, live and destroyed
     std::vector<Component*> components_;                  // creation order
     std::vector<Component*> startQueue_;
+    std::vector<Component*> startScratch_;                // RunStarts' working copy
     std::vector<Component*> destroyedComponents_;         // released at frame end
     std::vector<SceneObject*> pendingBuild_;              // objects built since BeginBuild
     std::map<int, SceneBuilder> scenes_;

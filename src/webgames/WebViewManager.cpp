@@ -51,7 +51,7 @@ void WebViewManager::LoadGameInWebView() {
 }
 
 void WebViewManager::StartDelayedAction() {
-    if (GetWorld().Prefs().GetInt("RemoveAds", 0) == 0) StartRoutine(WaitAndDo());
+    if (GetWorld().Prefs().GetInt(AdsController::kRemoveAdsKey, 0) == 0) StartRoutine(WaitAndDo());
 }
 
 Routine WebViewManager::WaitAndDo() {

@@ -64,6 +64,18 @@ TEST_F(EventTest, AListenerWithAnOwnerIsSkippedOnceTheOwnerIsDestroyed) {
     EXPECT_THAT(calls, ElementsAre("owned:1", "by-object:1", "free:1", "by-object:2", "free:2", "free:3"));
 }
 
+TEST_F(EventTest, ListenersOfDestroyedOwnersDoNotPileUpOnAPersistentEvent) {
+    // Each scene's component listens to the same persistent event, then goes with its scene.
+    for (int scene = 0; scene < 10; ++scene) {
+        SceneObject& o = w->CreateObject("SceneListener");
+        emitter.changed.AddListener(o.AddComponent<Emitter>(), Note("scene" + std::to_string(scene)));
+        w->Destroy(o);
+    }
+    EXPECT_LE(emitter.changed.AddedCount(), 1u);
+    emitter.changed.Invoke(1);
+    EXPECT_THAT(calls, IsEmpty());
+}
+
 TEST_F(EventTest, ListenersChangingTheListWhileInvokedRunFromTheNextInvocation) {
     Event<int>& e = emitter.changed;
     e.AddListener([&](int v) {
