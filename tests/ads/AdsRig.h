@@ -3,6 +3,7 @@
 
 #include "ads/AdsController.h"
 #include "ads/AdsMediation.h"
+#include "support/AdsSetup.h"
 #include "core/InternetChecker.h"
 #include "platform/Button.h"
 #include "platform/Text.h"
@@ -19,34 +20,6 @@ inline const std::string kProbeUrl = "https://probe.test/";
 
 using Format = SimulatedAdService::Format;
 using Place = AdsMediation::BannerPlace;
-
-// The persistent ad object: controller, wrapper, and the countdown panel as its child.
-struct AdsRig {
-    SceneObject* object = nullptr;
-    AdsController* controller = nullptr;
-    AdsMediation* mediation = nullptr;
-    SceneObject* panel = nullptr;
-    Text* text = nullptr;
-
-    static AdsRig Build(World& world, const std::string& name = "Ads", bool withMediation = true) {
-        AdsRig r;
-        r.object = &world.CreateObject(name);
-        r.panel = &world.CreateObject(name + "Countdown", r.object);
-        r.text = &world.CreateObject(name + "Digit", r.panel).AddComponent<Text>();
-        r.panel->SetActive(false);
-        r.controller = &r.object->AddComponent<AdsController>();
-        r.controller->countdownPanel = r.panel;
-        r.controller->countdownText = r.text;
-        if (withMediation) {
-            r.mediation = &r.object->AddComponent<AdsMediation>();
-            r.mediation->appKey = "app-key";
-            r.mediation->rewardedAdUnitId = "rewarded-unit";
-            r.mediation->interstitialAdUnitId = "interstitial-unit";
-            r.mediation->bannerAdUnitId = "banner-unit";
-        }
-        return r;
-    }
-};
 
 // A connectivity checker whose probes go to kProbeUrl.
 inline InternetChecker& BuildChecker(World& world) {

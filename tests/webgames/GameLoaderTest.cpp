@@ -147,19 +147,9 @@ private:
             loader.adImage = loader.adButton->Owner().AddComponent<Image>();
         }
         if (s.adsController) {
-            SceneObject& adsObject = world.CreateObject("Ads");
-            auto& controller = adsObject.AddComponent<AdsController>();
-            auto& mediation = adsObject.AddComponent<AdsMediation>();
-            mediation.appKey = "app-key";
-            mediation.interstitialAdUnitId = "interstitial-unit";
-            mediation.rewardedAdUnitId = "rewarded-unit";
-            mediation.bannerAdUnitId = "banner-unit";
-            controller.WTime = 2;
-            SceneObject& panel = world.CreateObject("Countdown", &adsObject);
-            controller.countdownText = panel.AddComponent<Text>();
-            controller.countdownPanel = panel;
-            panel.SetActive(false);
-            countdownPanel = panel;
+            AdsRig ads = AdsRig::Build(world);
+            ads.controller->WTime = 2;
+            countdownPanel = ads.panel;
         }
 
         SceneObject& cardObject = world.CreateObject("Card");

@@ -15,6 +15,8 @@
 #include "platform/Button.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
+#include "support/AdsSetup.h"
+#include "support/AudioSetup.h"
 #include "support/TestWorld.h"
 #include "webgames/WebViewManager.h"
 
@@ -153,24 +155,11 @@ struct WebGameApp : WebViewWorld {
 
 private:
     void MenuScene(World& world) {
-        SceneObject& root = world.CreateObject("Audio");
-        auto& musicSource = world.CreateObject("Music", &root).AddComponent<AudioSource>();
-        musicSource.clip = std::make_shared<AudioClip>(AudioClip{"theme", 60});
-        auto& sfxSource = world.CreateObject("Sfx", &root).AddComponent<AudioSource>();
-        auto& audioManager = root.AddComponent<AudioManager>();
-        audioManager.musicSource = musicSource;
-        audioManager.sfxSource = sfxSource;
-        audioManager.musicSlider = world.CreateObject("MusicSlider", &root).AddComponent<Slider>();
-        audioManager.sfxSlider = world.CreateObject("SfxSlider", &root).AddComponent<Slider>();
-        audioManager.SettingsPanel = world.CreateObject("Settings", &root);
+        AudioRig audioRig = AudioRig::Build(world, "Audio");
+        AudioManager& audioManager = *audioRig.manager;
+        AudioSource& musicSource = *audioRig.music;
 
-        SceneObject& adsObject = world.CreateObject("Ads");
-        auto& controller = adsObject.AddComponent<AdsController>();
-        auto& mediation = adsObject.AddComponent<AdsMediation>();
-        mediation.appKey = "app-key";
-        mediation.interstitialAdUnitId = "interstitial-unit";
-        mediation.rewardedAdUnitId = "rewarded-unit";
-        mediation.bannerAdUnitId = "banner-unit";
+        AdsController& controller = *AdsRig::Build(world).controller;
 
         // Scene 0 is built again after back; its copies remove themselves.
         if (!audio) {
