@@ -33,20 +33,9 @@ public:
     RoutineHandle StartLoop() { return StartRoutine(Loop()); }
 };
 
-class DestroyTest : public ::testing::Test {
+class DestroyTest : public ProbeFixture {
 protected:
     void SetUp() override { FrameProbe::live = 0; }
-    ScriptedProbe& Probe(SceneObject& object, const std::string& label) {
-        return object.AddComponent<ScriptedProbe>(&journal, label);
-    }
-    Journal Take() {
-        Journal out;
-        out.swap(journal);
-        return out;
-    }
-
-    Journal journal; // outlives the world, whose destruction still runs hooks
-    TestWorld w;
 };
 
 TEST_F(DestroyTest, DestroyingAnObjectTakesEffectAtOnceForEverythingObservable) {

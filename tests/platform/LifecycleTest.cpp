@@ -14,21 +14,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-class LifecycleTest : public ::testing::Test {
-protected:
-    ScriptedProbe& Probe(SceneObject& object, const std::string& label) {
-        return object.AddComponent<ScriptedProbe>(&journal, label);
-    }
-    // Journal lines from here on.
-    Journal Take() {
-        Journal out;
-        out.swap(journal);
-        return out;
-    }
-
-    Journal journal; // outlives the world, whose destruction still runs hooks
-    TestWorld w;
-};
+using LifecycleTest = ProbeFixture;
 
 TEST_F(LifecycleTest, SceneHooksRunAfterTheWholeSceneIsBuiltObjectByObjectInBuildOrder) {
     int seenByCreate = 0;

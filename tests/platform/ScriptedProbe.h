@@ -5,8 +5,11 @@
 // inside AddComponent are journaled.
 
 #include "support/HookProbe.h"
+#include "support/TestWorld.h"
 
 #include "platform/World.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -41,4 +44,21 @@ private:
     void Run(const Action& action) {
         if (action) action(*this);
     }
+};
+
+// A fixture with a journal of hooks and a world whose probes write into it.
+class ProbeFixture : public ::testing::Test {
+protected:
+    ScriptedProbe& Probe(SceneObject& object, const std::string& label) {
+        return object.AddComponent<ScriptedProbe>(&journal, label);
+    }
+    // Journal lines from here on.
+    Journal Take() {
+        Journal out;
+        out.swap(journal);
+        return out;
+    }
+
+    Journal journal; // outlives the world, whose destruction still runs hooks
+    TestWorld w;
 };
