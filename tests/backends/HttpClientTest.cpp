@@ -1,12 +1,12 @@
 #include "backends/CurlHttpClient.h"
 #include "backends/ScriptedHttpClient.h"
 #include "platform/World.h"
+#include "support/LoopbackServer.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <stb/stb_image_write.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -27,22 +27,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-// RGBA pixels with a pattern, so a decode that scrambles them is seen.
-std::vector<std::uint8_t> Pattern(int width, int height) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 37 + i / 4);
-    return rgba;
-}
-
-std::string EncodePng(int width, int height) {
-    const std::vector<std::uint8_t> rgba = Pattern(width, height);
-    std::string png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
-        &png, width, height, 4, rgba.data(), width * 4);
-    return png;
-}
 
 // A loopback port that nothing listens on: bound, then closed.
 int ClosedPort() {
@@ -84,7 +68,6 @@ constexpr int kSideLimit = 32;
 class CurlHttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::signal(SIGPIPE, SIG_IGN); // the server writes to sockets the client has closed
         // Plenty of workers: curl keeps connections alive, and each one holds a worker.
         server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
         server_.set_tcp_nodelay(true); // headers and body go out in two writes
@@ -126,13 +109,13 @@ protected:
             res.set_content(std::string(kBodyLimit, 'e'), "application/octet-stream");
         });
         server_.Get("/image.png", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(EncodePng(4, 3), "image/png");
+            res.set_content(EncodeTestPng(4, 3), "image/png");
         });
         server_.Get("/wide.png", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(EncodePng(kSideLimit * 2, 2), "image/png");
+            res.set_content(EncodeTestPng(kSideLimit * 2, 2), "image/png");
         });
         server_.Get("/truncated.png", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(EncodePng(8, 8).substr(0, 40), "image/png");
+            res.set_content(EncodeTestPng(8, 8).substr(0, 40), "image/png");
         });
         server_.Get("/garbage.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("not an image", "image/png");
@@ -159,13 +142,7 @@ protected:
             });
         });
 
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // stop() is a no-op until the accept loop runs, so TearDown must not come first.
-        const auto deadline = Clock::now() + 5s;
-        while (!server_.is_running() && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
-        ASSERT_TRUE(server_.is_running());
+        ASSERT_TRUE(loopback_.Start());
 
         settings_.maxBodyBytes = kBodyLimit;
         settings_.maxImageSide = kSideLimit;
@@ -173,17 +150,13 @@ protected:
 
     void TearDown() override {
         release_ = true;
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
+        loopback_.Stop();
     }
 
-    [[nodiscard]] std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    [[nodiscard]] std::string Url(const std::string& path) const { return loopback_.Origin() + path; }
 
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    LoopbackServer loopback_;
+    httplib::Server& server_ = loopback_.server;
     std::atomic<bool> release_{false};
     std::atomic<bool> holdStarted_{false};
     std::atomic<bool> holdSawClose_{false};
@@ -214,9 +187,9 @@ TEST_F(CurlHttpClientTest, RequestsInParallelEndAsTheTableSays) {
         {"/missing", HttpBodyKind::Image, false, 404, "HTTP/1.1 404 Not Found", "no such page"},
         {"/garbage.png", HttpBodyKind::Image, false, 200, "image does not decode: not a PNG or JPEG image",
          "not an image"},
-        {"/truncated.png", HttpBodyKind::Image, false, 200, "image does not decode: corrupt PNG data", EncodePng(8, 8).substr(0, 40)},
+        {"/truncated.png", HttpBodyKind::Image, false, 200, "image does not decode: corrupt PNG data", EncodeTestPng(8, 8).substr(0, 40)},
         {"/wide.png", HttpBodyKind::Image, false, 200, "image 64x2 is larger than the limit of 32 pixels a side",
-         EncodePng(kSideLimit * 2, 2)},
+         EncodeTestPng(kSideLimit * 2, 2)},
     };
     CurlHttpClient client(settings_);
     std::vector<std::unique_ptr<HttpOperation>> ops;
@@ -256,7 +229,7 @@ TEST_F(CurlHttpClientTest, ImageDecodesToRgbaNamedAfterItsPath) {
     ASSERT_NE(result.texture, nullptr);
     EXPECT_EQ(result.texture->width, 4);
     EXPECT_EQ(result.texture->height, 3);
-    EXPECT_EQ(result.texture->rgba, Pattern(4, 3));
+    EXPECT_EQ(result.texture->rgba, TestPattern(4, 3));
     EXPECT_EQ(result.texture->name, "image.png");
     EXPECT_EQ(result.text, ""); // the bytes are not kept beside the texture
 }
@@ -274,7 +247,7 @@ TEST_F(CurlHttpClientTest, ManyImagesAtOnceAllDecode) {
 
     for (const auto& op : ops) {
         ASSERT_TRUE(op->Result().success) << op->Result().error;
-        EXPECT_EQ(op->Result().texture->rgba, Pattern(4, 3));
+        EXPECT_EQ(op->Result().texture->rgba, TestPattern(4, 3));
     }
 }
 
@@ -481,7 +454,7 @@ TEST(ScriptedHttpClientTest, ImageAnsweredWithBytesIsDecoded) {
     HttpResult bytes;
     bytes.success = true;
     bytes.status = 200;
-    bytes.text = EncodePng(2, 2);
+    bytes.text = EncodeTestPng(2, 2);
     client.AnswerOthers(bytes);
     client.AnswerText("http://host/bad.png", "garbage");
     auto good = client.Get("http://host/art/icon.png", HttpBodyKind::Image, 0);
@@ -491,7 +464,7 @@ TEST(ScriptedHttpClientTest, ImageAnsweredWithBytesIsDecoded) {
 
     ASSERT_TRUE(good->Result().success) << good->Result().error;
     EXPECT_EQ(good->Result().texture->name, "icon.png");
-    EXPECT_EQ(good->Result().texture->rgba, Pattern(2, 2));
+    EXPECT_EQ(good->Result().texture->rgba, TestPattern(2, 2));
     EXPECT_FALSE(bad->Result().success);
     EXPECT_EQ(bad->Result().error, "image does not decode: not a PNG or JPEG image");
 }

@@ -14,11 +14,11 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "support/CapturedLog.h"
+#include "support/LoopbackServer.h"
 #include "webgames/GameLoaderWithResources.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <stb/stb_image_write.h>
 
 #include <atomic>
 #include <chrono>
@@ -35,19 +35,9 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-std::string EncodePng(int width, int height) {
-    const std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0x80);
-    std::string png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
-        &png, width, height, 4, rgba.data(), width * 4);
-    return png;
-}
-
 class GameLoaderIntegrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::signal(SIGPIPE, SIG_IGN); // the server may write to a socket the client closed
         server_.new_task_queue = [] { return new httplib::ThreadPool(8); };
         server_.Get("/jsongenerate/api.php", [this](const httplib::Request& req, httplib::Response& res) {
             {
@@ -57,17 +47,12 @@ protected:
             res.set_content(Document(), "application/json");
         });
         server_.Get("/promo.png", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(EncodePng(4, 2), "image/png");
+            res.set_content(EncodeTestPng(4, 2), "image/png");
         });
         server_.Get("/thumb.png", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(EncodePng(5, 3), "image/png");
+            res.set_content(EncodeTestPng(5, 3), "image/png");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        const auto deadline = Clock::now() + 5s;
-        while (!server_.is_running() && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
-        ASSERT_TRUE(server_.is_running());
+        ASSERT_TRUE(loopback_.Start());
 
         savedOrigin_ = CatalogueOrigin();
         SetCatalogueOrigin(Origin()); // before the readers are constructed: they take it then
@@ -77,11 +62,10 @@ protected:
         world_.reset();
         http_.reset(); // closes its kept-alive connections, so the server stops at once
         SetCatalogueOrigin(savedOrigin_);
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
+        loopback_.Stop();
     }
 
-    [[nodiscard]] std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    [[nodiscard]] std::string Origin() const { return loopback_.Origin(); }
 
     // One object with the keys of both readers.
     [[nodiscard]] std::string Document() const {
@@ -128,9 +112,8 @@ protected:
         card = c;
     }
 
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    LoopbackServer loopback_;
+    httplib::Server& server_ = loopback_.server;
     std::mutex mutex_;
     std::vector<std::string> ids_; // the game_id of every document request
     std::string savedOrigin_;
