@@ -208,14 +208,8 @@ TEST(ConfigLoaderTest, UnreadDocumentChangesNothing) {
         }
         rig.Launch(1);
         rig.w.Run(0.5);
-        const auto errors = rig.w.log.Texts(LogLevel::Error);
-        ASSERT_EQ(errors.size(), 1u) << c.name;
-        if (c.error.empty()) {
-            EXPECT_THAT(errors[0], EndsWith(readerSuffix)) << c.name;
-            EXPECT_GT(errors[0].size(), readerSuffix.size()) << c.name << ": the reader's own text";
-        } else {
-            EXPECT_EQ(errors[0], "Failed to load config JSON: " + c.error) << c.name;
-        }
+        ExpectOneDocumentError(rig.w.log, c.error.empty() ? "" : "Failed to load config JSON: " + c.error,
+                               readerSuffix, c.name);
         EXPECT_TRUE(rig.objects["Alpha"]->Owner().ActiveSelf()) << c.name;
         EXPECT_THAT(rig.ClickLink(0), ElementsAre("old://L0")) << c.name;
         EXPECT_EQ(rig.w.http.Requests().size(), 1u) << c.name << ": no image, no retry";

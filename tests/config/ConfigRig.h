@@ -6,7 +6,9 @@
 #include "platform/Image.h"
 #include "platform/Sprite.h"
 #include "platform/World.h"
+#include "support/CapturedLog.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,3 +42,17 @@ inline Button& MakeButton(World& world, std::string name, SpritePtr sprite = nul
 
 // A sprite that stands for what the scene data gave an image.
 inline SpritePtr SceneSprite() { return Sprite::Create(Picture(4, 4, "scene"), Rect{0, 0, 4, 4}, Vector2{0.5f, 0.5f}); }
+
+// The single error line of a document that failed: `expectedLine` when the request failed,
+// or (when it is empty) the reader's own text reported by the engine, ending `readerSuffix`.
+inline void ExpectOneDocumentError(const CapturedLog& log, const std::string& expectedLine,
+                                   const std::string& readerSuffix, const char* name) {
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << name;
+    if (expectedLine.empty()) {
+        EXPECT_THAT(errors[0], ::testing::EndsWith(readerSuffix)) << name;
+        EXPECT_GT(errors[0].size(), readerSuffix.size()) << name << ": the reader's own text";
+    } else {
+        EXPECT_EQ(errors[0], expectedLine) << name;
+    }
+}

@@ -199,14 +199,7 @@ TEST_F(JsonLoaderTest, UnreadDocumentLeavesTheSceneAndTheFlagAsTheyWere) {
             loader.OnConfigLoaded.AddListener([&] { ++raised; });
         });
         rig.w.Run(1.0);
-        const auto errors = rig.w.log.Texts(LogLevel::Error);
-        ASSERT_EQ(errors.size(), 1u) << c.name;
-        if (c.error.empty()) {
-            EXPECT_THAT(errors[0], EndsWith(readerSuffix)) << c.name;
-            EXPECT_GT(errors[0].size(), readerSuffix.size()) << c.name << ": the reader's own text";
-        } else {
-            EXPECT_EQ(errors[0], c.error) << c.name;
-        }
+        ExpectOneDocumentError(rig.w.log, c.error, readerSuffix, c.name);
         EXPECT_FALSE(rig.loader->IsConfigLoaded()) << c.name;
         EXPECT_EQ(raised, 0) << c.name;
         EXPECT_TRUE(rig.adButton->Owner().ActiveSelf()) << c.name;
