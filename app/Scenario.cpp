@@ -2,11 +2,11 @@
 
 #include "backends/ConsoleLog.h"
 
-#include "platform/Audio.h"
-#include "platform/Button.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
-#include "platform/World.h"
+#include "platform/audio/Audio.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/scene/World.h"
 
 #include <cstdio>
 #include <sstream>

@@ -11,7 +11,7 @@
 #include "backends/RecordingUrlOpener.h"
 #include "backends/SimulatedAdService.h"
 #include "backends/SimulatedWebView.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 #include <chrono>
 #include <cstdio>

@@ -7,7 +7,7 @@
 //   allocs_per_frame    global operator new calls per World::Step after warm-up; must be 0
 //   allocs_per_routine  operator new calls per started routine (its coroutine frame)
 
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 #include <benchmark/benchmark.h>
 

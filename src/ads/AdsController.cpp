@@ -1,7 +1,7 @@
 #include "ads/AdsController.h"
 
 #include "core/InternetChecker.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 #include <string>
 #include <utility>

@@ -13,8 +13,8 @@
 // in scaled game time, so they stand still while an interstitial is on screen.
 
 #include "ads/AdsMediation.h"
-#include "platform/Component.h"
-#include "platform/Text.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Text.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "ads/AdsMediation.h"
 
 #include "ads/AdsController.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 #include <optional>
 #include <utility>

@@ -7,8 +7,8 @@
 // Added by the scene data beside the AdsController, which starts it at its own creation;
 // destroyed with that object. Its ad objects go with it.
 
-#include "platform/AdService.h"
-#include "platform/Component.h"
+#include "platform/services/AdService.h"
+#include "platform/scene/Component.h"
 
 #include <functional>
 #include <memory>

@@ -3,8 +3,8 @@
 // the registered AdsController. Added by the scene data to an object with a Button; lives
 // and dies with its scene.
 
-#include "platform/Button.h"
-#include "platform/Component.h"
+#include "platform/ui/Button.h"
+#include "platform/scene/Component.h"
 
 class IntertitialAds : public Component {
 public:

@@ -1,7 +1,7 @@
 #include "ads/NoAdsBtn.h"
 
 #include "ads/AdsController.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 void NoAdsBtn::OnStart() {
     MyBtn = GetComponent<Button>();

@@ -3,8 +3,8 @@
 // are removed it is not interactable, in this scene and in every later one. Added by the
 // scene data to an object with a Button; lives and dies with its scene.
 
-#include "platform/Button.h"
-#include "platform/Component.h"
+#include "platform/ui/Button.h"
+#include "platform/scene/Component.h"
 
 class NoAdsBtn : public Component {
 public:

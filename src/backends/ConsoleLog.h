@@ -3,8 +3,8 @@
 // each prefixed with the game time of the clock it reads (when one is set).
 // Created by the host before its World; set the clock once the World exists.
 
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
 
 #include <cstdio>
 #include <string>

@@ -19,7 +19,7 @@
 //   image), so a large image never stalls a frame; the result shows at a later Poll().
 //   A decoded image's bytes are not kept in `text`; an undecodable one's are.
 
-#include "platform/Http.h"
+#include "platform/services/Http.h"
 
 #include <curl/curl.h>
 

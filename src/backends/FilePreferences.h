@@ -16,8 +16,8 @@
 #include <string>
 
 #include "backends/MemoryPreferences.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/scene/Log.h"
+#include "platform/services/Preferences.h"
 
 // $XDG_DATA_HOME/dorvel-hub when XDG_DATA_HOME is set and absolute,
 // else $HOME/.local/share/dorvel-hub when HOME is set, else ./dorvel-hub-data.

@@ -6,7 +6,7 @@
 //
 // Safe to call from any thread; used by the HTTP clients, never by components.
 
-#include "platform/Texture.h"
+#include "platform/ui/Texture.h"
 
 #include <cstddef>
 #include <string>

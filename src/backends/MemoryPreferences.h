@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/Preferences.h"
+#include "platform/services/Preferences.h"
 
 // Created by a test or the host and destroyed by it; its values die with it.
 class MemoryPreferences : public Preferences {

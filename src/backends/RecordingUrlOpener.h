@@ -2,8 +2,8 @@
 // RecordingUrlOpener: a UrlOpener that opens nothing and records every link, for tests and
 // the demo's printout. Links starting with a prefix in `failPrefixes` fail.
 
-#include "platform/Log.h"
-#include "platform/UrlOpener.h"
+#include "platform/scene/Log.h"
+#include "platform/services/UrlOpener.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 //
 // A test creates and destroys it. Operations that outlive it are done with an error.
 
-#include "platform/Http.h"
+#include "platform/services/Http.h"
 
 #include <cstddef>
 #include <map>

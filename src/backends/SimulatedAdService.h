@@ -14,9 +14,9 @@
 // Lines like "[ads] banner shown at TopCenter" go to the Log it is given (none by default).
 // Created by the host or a test before the World that uses it, destroyed after it.
 
-#include "platform/AdService.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/services/AdService.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
 
 #include <functional>
 #include <map>

@@ -7,8 +7,8 @@
 // with the answer scripted for it. Records outlive the views, for assertions and printouts.
 // Created by the host before its World and destroyed after it.
 
-#include "platform/Log.h"
-#include "platform/WebView.h"
+#include "platform/scene/Log.h"
+#include "platform/services/WebView.h"
 
 #include <memory>
 #include <string>

@@ -4,8 +4,8 @@
 // (it would read as an option), is empty, or holds control characters is refused too. The
 // opener is not waited for: it is reaped later.
 
-#include "platform/Log.h"
-#include "platform/UrlOpener.h"
+#include "platform/scene/Log.h"
+#include "platform/services/UrlOpener.h"
 
 #include <sys/types.h>
 

@@ -2,8 +2,8 @@
 
 #include "config/OpenLink.h"
 #include "config/WholeSprite.h"
-#include "platform/Image.h"
-#include "platform/World.h"
+#include "platform/ui/Image.h"
+#include "platform/scene/World.h"
 
 #include <algorithm>
 

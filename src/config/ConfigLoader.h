@@ -9,9 +9,9 @@
 // until the document has been applied; one LoadImage per image, each until its sprite is
 // set or its warning logged. Nobody waits for the image routines.
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Json.h"
+#include "platform/ui/Button.h"
+#include "platform/scene/Component.h"
+#include "platform/services/Json.h"
 
 #include <string>
 #include <tuple>

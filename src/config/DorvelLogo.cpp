@@ -1,7 +1,7 @@
 #include "config/DorvelLogo.h"
 
 #include "config/JsonLoader.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 void DorvelLogo::OnEnable() { StartRoutine(WaitForConfig()); }
 

@@ -9,7 +9,7 @@
 // has applied the flag, or when the object is deactivated. Nothing stops an earlier one.
 // It waits without a timeout.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class DorvelLogo : public Component {
 protected:

@@ -3,7 +3,7 @@
 #include "config/Catalogue.h"
 #include "config/OpenLink.h"
 #include "config/WholeSprite.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 namespace {
 

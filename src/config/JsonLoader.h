@@ -10,11 +10,11 @@
 // frame until the document has been handled; LoadImage from a loaded record with
 // isActive until the picture has been handled.
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Image.h"
-#include "platform/Json.h"
+#include "platform/ui/Button.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
+#include "platform/ui/Image.h"
+#include "platform/services/Json.h"
 
 #include <string>
 #include <tuple>

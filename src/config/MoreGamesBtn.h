@@ -10,9 +10,9 @@
 // been handled (or the run gave up); it ends with the component. A failed request logs
 // nothing of its own.
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Json.h"
+#include "platform/ui/Button.h"
+#include "platform/scene/Component.h"
+#include "platform/services/Json.h"
 
 #include <string>
 #include <tuple>

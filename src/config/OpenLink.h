@@ -3,7 +3,7 @@
 // system. It holds the World, not the component that adds it, so the link stays with the
 // button for the button's whole life.
 
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "core/AudioManager.h"
 
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 void AudioManager::OnCreate() {
     if (Instance && Instance.Get() != this) {

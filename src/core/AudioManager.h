@@ -3,9 +3,9 @@
 // and the pause around the built-in web game. The first live one registers in
 // AudioManager::Instance and is kept across scene loads; a later one destroys its own object.
 
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/Slider.h"
+#include "platform/audio/Audio.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Slider.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "core/InternetChecker.h"
 
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 #include <climits>
 #include <cmath>

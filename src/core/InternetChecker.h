@@ -3,8 +3,8 @@
 // last probe to complete failed. The first live one registers in InternetChecker::Instance
 // and is kept across scene loads; a later one removes its own component.
 
-#include "platform/Button.h"
-#include "platform/Component.h"
+#include "platform/ui/Button.h"
+#include "platform/scene/Component.h"
 
 #include <string>
 

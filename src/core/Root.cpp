@@ -1,6 +1,6 @@
 #include "core/Root.h"
 
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 void Root::OnCreate() {
     if (instance && instance.Get() != this) {

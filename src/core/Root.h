@@ -4,7 +4,7 @@
 // live Root registers in Root::instance; a later one destroys its own object.
 
 #include "core/Orientation.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class Root : public Component {
 public:

@@ -4,7 +4,7 @@
 #include "config/JsonLoader.h"
 #include "config/WholeSprite.h"
 #include "core/Root.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 #include "webgames/PageAudio.h"
 #include "webgames/WebViewHost.h"
 

@@ -17,13 +17,13 @@
 // A missing Root is reported by the engine when the layout reads it, and changes nothing.
 
 #include "config/Catalogue.h"
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Json.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
-#include "platform/WebView.h"
+#include "platform/ui/Button.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/services/Json.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/services/WebView.h"
 
 #include <string>
 #include <tuple>

@@ -6,8 +6,8 @@
 // "Live" is the player's `webView` set and not destroyed. Operations that test for it do
 // nothing (PauseAndMuteWebViewAudio: one warning) without a live view.
 
-#include "platform/Log.h"
-#include "platform/WebView.h"
+#include "platform/scene/Log.h"
+#include "platform/services/WebView.h"
 
 #include <string>
 

@@ -4,9 +4,9 @@
 // `SetUpWebView()`, `WaitToUpdateWebViewSize()` and `UpdateSize()`; it owns its view and
 // the "WebView" object that carries it, and the size waits run as its own routines.
 
-#include "platform/Component.h"
-#include "platform/WebView.h"
-#include "platform/World.h"
+#include "platform/scene/Component.h"
+#include "platform/services/WebView.h"
+#include "platform/scene/World.h"
 
 #include <functional>
 #include <memory>

@@ -4,9 +4,9 @@
 // view hidden, the page's VM audio suspended, 3-2-1, an interstitial request, view shown).
 // The component of the built-in game's scene; lives and dies with that scene.
 
-#include "platform/Component.h"
-#include "platform/Text.h"
-#include "platform/WebView.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Text.h"
+#include "platform/services/WebView.h"
 
 class WebViewManager : public Component {
 public:

@@ -1,4 +1,4 @@
-#include "AdsRig.h"
+#include "AdsApp.h"
 
 #include "ads/IntertitialAds.h"
 #include "ads/NoAdsBtn.h"

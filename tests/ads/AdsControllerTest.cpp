@@ -1,4 +1,4 @@
-#include "AdsRig.h"
+#include "AdsApp.h"
 
 #include <gtest/gtest.h>
 

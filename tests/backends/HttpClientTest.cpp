@@ -1,6 +1,6 @@
 #include "backends/CurlHttpClient.h"
 #include "backends/ScriptedHttpClient.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 #include "support/LoopbackServer.h"
 #include "support/TestWorld.h"
 

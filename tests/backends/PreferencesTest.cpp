@@ -23,7 +23,7 @@
 
 #include "backends/FilePreferences.h"
 #include "backends/MemoryPreferences.h"
-#include "platform/Log.h"
+#include "platform/scene/Log.h"
 
 namespace fs = std::filesystem;
 

@@ -2,10 +2,10 @@
 // Shared pieces of the remote-configuration tests: pictures to answer with, and checks of
 // the sprites cut from them.
 
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Sprite.h"
-#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/scene/World.h"
 #include "support/CapturedLog.h"
 
 #include <gmock/gmock.h>

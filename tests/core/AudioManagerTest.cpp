@@ -1,8 +1,8 @@
 #include "core/AudioManager.h"
 
-#include "support/AudioSetup.h"
+#include "rigs/AudioRig.h"
 
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/Json.h"
+#include "platform/services/Json.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

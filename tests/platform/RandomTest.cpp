@@ -1,4 +1,4 @@
-#include "platform/Random.h"
+#include "platform/scene/Random.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

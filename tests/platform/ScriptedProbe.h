@@ -7,7 +7,7 @@
 #include "support/HookProbe.h"
 #include "support/TestWorld.h"
 
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Slider.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A log sink that keeps every line, for assertions on what the app logged.
 
-#include "platform/Log.h"
+#include "platform/scene/Log.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // A component that records the hooks it receives, in order, into a shared journal.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <string>
 #include <vector>

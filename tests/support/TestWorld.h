@@ -6,7 +6,7 @@
 #include "backends/SimulatedAdService.h"
 #include "backends/ScriptedHttpClient.h"
 #include "backends/SimulatedWebView.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 #include "support/CapturedLog.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
-#include "WebGameRig.h"
+#include "WebGameApp.h"
 
 #include "config/Catalogue.h"
 #include "config/JsonLoader.h"
 #include "core/Root.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "webgames/GameLoaderWithResources.h"
 #include "webgames/PageScripts.h"
 

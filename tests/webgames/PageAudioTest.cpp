@@ -1,4 +1,4 @@
-#include "WebGameRig.h"
+#include "WebGameApp.h"
 
 #include "webgames/PageAudio.h"
 #include "webgames/PageScripts.h"

@@ -1,7 +1,0 @@
-#include "platform/Button.h"
-
-bool Button::Click() {
-    if (!interactable || !IsActiveAndEnabled()) return false;
-    onClick.Invoke();
-    return true;
-}

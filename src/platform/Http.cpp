@@ -1,6 +1,0 @@
-#include "platform/Http.h"
-
-const HttpResult& HttpRequest::Result() const {
-    static const HttpResult kReleased{false, 0, "request released", {}, {}};
-    return op_ ? op_->Result() : kReleased;
-}

@@ -1,0 +1,85 @@
+#pragma once
+// Component: behaviour attached to one SceneObject. The app's classes derive from it.
+//
+// Created by SceneObject::AddComponent (the object owns it); destroyed with its object or
+// by World::Destroy(component), which takes effect at once; its memory goes at frame end.
+//
+// Hook order
+//   OnCreate     once, when the component is first on an active object and enabled. For a
+//                scene being loaded, only after the whole scene is built, object by object
+//                in build order; for objects made at run time, inside the call that made them.
+//   OnEnable     right after OnCreate, and each time it becomes active and enabled again
+//   OnStart      once, at the start of the first frame in which it is active and enabled,
+//                before its first OnUpdate
+//   OnFixedUpdate  every physics step (0.02 s of scaled time) while active and enabled
+//   OnContact    a physics contact of its object's collider
+//   OnUpdate     every frame while active and enabled
+//   OnDisable    when it stops being active and enabled (deactivation, disabling, destruction)
+//   OnDestroy    once, when it or its object is destroyed (if OnCreate ran)
+//
+// An engine error raised inside a hook (a missing reference) is caught at that hook,
+// logged at error level with the component's and object's names, and the frame goes on.
+
+#include "platform/scene/Ref.h"
+#include "platform/scene/Routine.h"
+
+#include <string>
+
+class SceneObject;
+class World;
+struct Contact;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    // Where it lives.
+    [[nodiscard]] SceneObject& Owner() const { return *owner_; }
+    [[nodiscard]] World& GetWorld() const;
+    // The readable type name, for logs.
+    [[nodiscard]] std::string TypeLabel() const;
+
+    // Enabled flag: disabling runs OnDisable and stops OnUpdate; routines keep running.
+    [[nodiscard]] bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    [[nodiscard]] bool IsActiveAndEnabled() const;
+
+    // Routines owned by this component (see Routine.h for when they end).
+    // Starting on an inactive object logs an error and starts nothing.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    [[nodiscard]] bool IsRoutineRunning(RoutineHandle handle) const;
+
+    // Sibling lookup on the same object.
+    template <class T> [[nodiscard]] T* GetComponent() const;
+
+protected:
+    Component() = default;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnContact(const Contact&) {}
+    virtual void OnUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class World;
+    friend class SceneObject;
+    friend class RoutineScheduler;
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;     // OnCreate ran
+    bool enableHooked_ = false; // OnEnable ran and OnDisable has not since
+    bool started_ = false;     // OnStart ran
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+    int liveRoutines_ = 0;
+};
+
+// Components are always used with their objects.
+#include "platform/scene/SceneObject.h"

@@ -1,0 +1,6 @@
+#include "platform/services/Http.h"
+
+const HttpResult& HttpRequest::Result() const {
+    static const HttpResult kReleased{false, 0, "request released", {}, {}};
+    return op_ ? op_->Result() : kReleased;
+}
