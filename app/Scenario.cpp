@@ -129,7 +129,11 @@ void RunScenario(const Scenario& scenario, ScenarioHost& host) {
                 continue;
             }
             Print(world, "step", "click " + step.name);
-            if (!b->Click()) Print(world, "step", step.name + " ignored the click");
+            // Delivered in the next frame's input phase, after its first-frame hooks.
+            world.input.Click(*b, [&world, name = step.name](bool clicked) {
+                if (!clicked) Print(world, "step", name + " ignored the click");
+            });
+            advance(frameTime);
         } else if (c == "slider") {
             SceneObject* o = world.Find(step.name);
             Slider* s = o ? o->GetComponent<Slider>() : nullptr;
@@ -138,7 +142,8 @@ void RunScenario(const Scenario& scenario, ScenarioHost& host) {
                 continue;
             }
             Print(world, "step", "slider " + step.name + " to " + Number(step.number));
-            s->SetValue(static_cast<float>(step.number));
+            world.input.SetSlider(*s, static_cast<float>(step.number));
+            advance(frameTime);
         }
     }
     if (host.length > elapsed) advance(host.length - elapsed);

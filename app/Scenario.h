@@ -2,8 +2,8 @@
 // Scenario: the demo's script of timed inputs, one step a line.
 //
 //   wait SECONDS        advance time (real time: it runs on while an ad freezes the game)
-//   click NAME          click the Button on the active object NAME
-//   slider NAME VALUE   set the Slider on the active object NAME
+//   click NAME          click the Button on the active object NAME (delivered in one frame)
+//   slider NAME VALUE   set the Slider on the active object NAME (delivered in one frame)
 //   load INDEX          load the scene with that build index (at the end of the frame)
 //   print NAME          print the state of the object NAME (also when inactive)
 //   show WHAT           print one of the host's reports (screen, clock, ads, webview...)

@@ -1,4 +1,4 @@
-// Engine frame costs with 10,000 objects: every-frame hooks, waiting and resuming routines,
+// Engine frame costs with 1,000 to 100,000 objects: every-frame hooks, waiting and resuming routines,
 // starting and finishing routines, and heap allocations in a steady-state frame.
 //
 // Counters (per benchmark):
@@ -129,30 +129,45 @@ void ReportAllocations(benchmark::State& state, double perFrame) {
 RoutineOwner& MakeOwner(World& world) { return world.CreateObject("routines").AddComponent<RoutineOwner>(); }
 
 // --- 1. Every-frame hooks --------------------------------------------------------------------
+// Targets: at most 5 ns per hooked component at 1k and 10k components, 15 ns at 100k, and
+// nothing per frame for a component whose class has no per-frame or physics-step hook.
 
 // A frame of no time runs no physics step: the frame is the every-frame hooks alone.
 void BM_EveryFrameHook(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
     World world;
     std::vector<Counter*> counters;
-    counters.reserve(kCount);
-    for (int i = 0; i < kCount; ++i) counters.push_back(&world.CreateObject("o").AddComponent<Counter>());
+    counters.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) counters.push_back(&world.CreateObject("o").AddComponent<Counter>());
     ReportAllocations(state, AllocationsPerFrame(world, 0.0));
 
-    TimedLoop(state, "ns_per_hook", kCount, [&] { world.Step(0.0); });
+    TimedLoop(state, "ns_per_hook", count, [&] { world.Step(0.0); });
     benchmark::DoNotOptimize(counters.back()->updates);
 }
-BENCHMARK(BM_EveryFrameHook);
+BENCHMARK(BM_EveryFrameHook)->Arg(1'000)->Arg(10'000)->Arg(100'000);
 
-// One physics step a frame as well: two hooks per component per frame (the physics-step
-// hook is the base class's empty one).
-void BM_EveryFrameAndPhysicsHook(benchmark::State& state) {
+// Components without per-frame or physics-step hooks, with one physics step a frame: the
+// figure is the frame's cost per such component, which should round to nothing.
+class Inert : public Component {};
+void BM_ComponentWithoutHooks(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    World world;
+    for (int i = 0; i < count; ++i) world.CreateObject("o").AddComponent<Inert>();
+    ReportAllocations(state, AllocationsPerFrame(world, 0.02));
+
+    TimedLoop(state, "ns_per_component", count, [&] { world.Step(0.02); });
+}
+BENCHMARK(BM_ComponentWithoutHooks)->Arg(10'000)->Arg(100'000);
+
+// One physics step a frame as well; the class has no physics-step hook, so that walk is empty.
+void BM_EveryFrameHookWithPhysicsStep(benchmark::State& state) {
     World world;
     for (int i = 0; i < kCount; ++i) world.CreateObject("o").AddComponent<Counter>();
     ReportAllocations(state, AllocationsPerFrame(world, 0.02));
 
-    TimedLoop(state, "ns_per_hook", 2 * static_cast<std::int64_t>(kCount), [&] { world.Step(0.02); });
+    TimedLoop(state, "ns_per_hook", kCount, [&] { world.Step(0.02); });
 }
-BENCHMARK(BM_EveryFrameAndPhysicsHook);
+BENCHMARK(BM_EveryFrameHookWithPhysicsStep);
 
 // --- 2. Routines waiting and resuming --------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "core/InternetChecker.h"
 #include "platform/scene/World.h"
+#include "platform/services/Preferences.h"
 
 #include <string>
 #include <utility>

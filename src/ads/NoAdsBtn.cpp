@@ -2,6 +2,7 @@
 
 #include "ads/AdsController.h"
 #include "platform/scene/World.h"
+#include "platform/services/Preferences.h"
 
 void NoAdsBtn::OnStart() {
     MyBtn = GetComponent<Button>();

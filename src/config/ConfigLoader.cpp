@@ -4,6 +4,7 @@
 #include "config/WholeSprite.h"
 #include "platform/ui/Image.h"
 #include "platform/scene/World.h"
+#include "platform/services/Http.h"
 
 #include <algorithm>
 

@@ -17,7 +17,8 @@ protected:
 
 private:
     // Waits for a live registered JsonLoader, then for its load (following a newer loader
-    // that registers meanwhile), then applies the flag. The first test runs within the enable.
+    // that registers meanwhile, also after the registered one was destroyed), then applies
+    // the flag. The first test runs within the enable.
     Routine WaitForConfig();
     // The object's active state := the registered loader's config.isDorvelModeVisible.
     void UpdateLogo();

@@ -4,6 +4,7 @@
 #include "config/OpenLink.h"
 #include "config/WholeSprite.h"
 #include "platform/scene/World.h"
+#include "platform/services/Http.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // button for the button's whole life.
 
 #include "platform/scene/World.h"
+#include "platform/services/UrlOpener.h"
 
 #include <functional>
 #include <string>

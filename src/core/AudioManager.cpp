@@ -1,6 +1,7 @@
 #include "core/AudioManager.h"
 
 #include "platform/scene/World.h"
+#include "platform/services/Preferences.h"
 
 void AudioManager::OnCreate() {
     if (Instance && Instance.Get() != this) {

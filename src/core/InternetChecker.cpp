@@ -1,6 +1,7 @@
 #include "core/InternetChecker.h"
 
 #include "platform/scene/World.h"
+#include "platform/services/Http.h"
 
 #include <climits>
 #include <cmath>

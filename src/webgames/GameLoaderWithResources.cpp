@@ -7,6 +7,7 @@
 #include "platform/scene/World.h"
 #include "webgames/PageAudio.h"
 #include "webgames/WebViewHost.h"
+#include "platform/services/Http.h"
 
 namespace {
 constexpr int kBackSceneIndex = 0;

@@ -4,6 +4,7 @@
 #include "core/AudioManager.h"
 #include "webgames/PageAudio.h"
 #include "webgames/WebViewHost.h"
+#include "platform/services/Preferences.h"
 
 namespace {
 constexpr const char* kGameUrl = "file:///android_asset/Game/Index.html";

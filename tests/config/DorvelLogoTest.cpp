@@ -123,6 +123,26 @@ TEST_F(DorvelLogoTest, FollowsANewerLoaderThatRegistersWhileItPolls) {
     EXPECT_TRUE(w.log.Texts(LogLevel::Error).empty());
 }
 
+TEST_F(DorvelLogoTest, FollowsALoaderThatRegistersAfterTheFirstWasDestroyed) {
+    w.http.autoComplete = false;
+    w.http.AnswerText(kDoc, Mode(true));
+    w.http.AnswerText(kNewer, Mode(false));
+    Launch(/*withLoader=*/true);
+    w.Frame();
+    w->Destroy(*w->Find("Loader"));
+    w.Run(0.5);
+    EXPECT_TRUE(logo->ActiveSelf());
+    EXPECT_EQ(Routines(), 1u) << "the wait goes on with no live loader";
+    EXPECT_TRUE(w.log.Texts(LogLevel::Error).empty()) << "silently";
+
+    AddLoader(*w, "Later", "newer");
+    w.Frame(); // its fetch starts at its first frame
+    w.http.CompleteAll();
+    w.Run(0.1);
+    EXPECT_FALSE(logo->ActiveSelf()) << "the later loader's flag";
+    EXPECT_EQ(Routines(), 0u);
+}
+
 TEST_F(DorvelLogoTest, EachEnableStartsAWaitAndDeactivationEndsThem) {
     w.http.autoComplete = false;
     w.http.AnswerText(kDoc, Mode(true));

@@ -347,3 +347,53 @@ TEST_F(LifecycleTest, DestroyingTheWorldDisablesAndDestroysEveryCreatedComponent
 }
 
 } // namespace
+
+namespace {
+// Only an every-frame hook, or only a physics-step hook: each is walked for its own hook alone.
+class FrameOnly : public Component {
+public:
+    explicit FrameOnly(Journal* j, std::string l) : journal_(j), label_(std::move(l)) {}
+
+protected:
+    void OnUpdate() override { journal_->push_back(label_ + ":update"); }
+
+private:
+    Journal* journal_;
+    std::string label_;
+};
+class StepOnly : public Component {
+public:
+    explicit StepOnly(Journal* j) : journal_(j) {}
+
+protected:
+    void OnFixedUpdate() override { journal_->push_back("step:fixed"); }
+
+private:
+    Journal* journal_;
+};
+} // namespace
+
+TEST_F(LifecycleTest, HookWalksKeepCreationOrderAcrossDisablingDestructionAndClassesWithoutTheHook) {
+    SceneObject& o = w->CreateObject("Obj");
+    o.AddComponent<StepOnly>(&journal);
+    Probe(o, "a");
+    FrameOnly& b = o.AddComponent<FrameOnly>(&journal, "b");
+    ScriptedProbe& c = Probe(o, "c");
+    w.Frame(0.02);
+    Take();
+
+    w.Frame(0.02);
+    EXPECT_THAT(Take(), ElementsAre("step:fixed", "a:fixed", "c:fixed", "a:update", "b:update", "c:update"));
+
+    b.SetEnabled(false);
+    c.onUpdate = [&](ScriptedProbe&) { b.SetEnabled(true); }; // back on after its turn has passed
+    w.Frame(0.0);
+    EXPECT_THAT(Take(), ElementsAre("a:update", "c:update"));
+    c.onUpdate = nullptr;
+
+    w->Destroy(c);
+    Probe(o, "d");
+    Take();
+    w.Frame(0.0);
+    EXPECT_THAT(Take(), ElementsAre("d:start", "a:update", "b:update", "d:update"));
+}

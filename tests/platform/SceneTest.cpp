@@ -1,9 +1,12 @@
 #include "ScriptedProbe.h"
 #include "support/TestWorld.h"
 
+#include "platform/ui/Button.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -289,3 +292,30 @@ TEST_F(SceneTest, LoadSceneNowFromAHookBetweenFramesKeepsTheCallersMemory) {
 }
 
 } // namespace
+
+TEST_F(SceneTest, InputQueuedBetweenFramesReachesAFreshSceneAfterItsFirstFrameHooks) {
+    w->RegisterScene(1, [&](World& world) {
+        SceneObject& o = world.CreateObject("Button");
+        o.AddComponent<ScriptedProbe>(&journal, "menu");
+        o.AddComponent<Button>().onClick.AddListener([&] { journal.push_back("clicked"); });
+    });
+    w->RegisterScene(2, [&](World& world) { world.CreateObject("Other"); });
+    w->LoadScene(1);
+    w.Frame(); // the load happens at the end of this frame: no first-frame hook has run yet
+    journal.clear();
+
+    bool took = false;
+    w->input.Click(*w->Find("Button")->GetComponent<Button>(), [&](bool clicked) { took = clicked; });
+    EXPECT_TRUE(journal.empty()) << "queued, not delivered between frames";
+    w.Frame();
+    EXPECT_THAT(journal, ::testing::ElementsAre("menu:start", "clicked", "menu:fixed", "menu:update"));
+    EXPECT_TRUE(took);
+
+    // Input aimed at a scene that is gone by the next frame is dropped and reported as not taken.
+    w->input.Click(*w->Find("Button")->GetComponent<Button>(), [&](bool clicked) { took = clicked; });
+    w->LoadSceneNow(2);
+    journal.clear();
+    w.Frame();
+    EXPECT_FALSE(took);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "clicked"), 0);
+}

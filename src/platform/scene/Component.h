@@ -14,6 +14,10 @@
 //   OnFixedUpdate  every physics step (0.02 s of scaled time) while active and enabled
 //   OnContact    a physics contact of its object's collider
 //   OnUpdate     every frame while active and enabled
+//
+// A class that does not override OnUpdate or OnFixedUpdate costs nothing per frame for it
+// after its first call: the base hook marks the class as without it. So an override never
+// calls the base's OnUpdate or OnFixedUpdate.
 //   OnDisable    when it stops being active and enabled (deactivation, disabling, destruction)
 //   OnDestroy    once, when it or its object is destroyed (if OnCreate ran)
 //
@@ -23,6 +27,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
 
+#include <cstdint>
 #include <string>
 
 class SceneObject;
@@ -60,9 +65,9 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnFixedUpdate() {}
+    virtual void OnFixedUpdate() { lacksFixedHook_ = true; }
     virtual void OnContact(const Contact&) {}
-    virtual void OnUpdate() {}
+    virtual void OnUpdate() { lacksUpdateHook_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -71,7 +76,13 @@ private:
     friend class SceneObject;
     friend class RoutineScheduler;
 
+    static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+
     SceneObject* owner_ = nullptr;
+    std::uint32_t updateSlot_ = kNoSlot; // index in the World's per-frame hook list
+    std::uint32_t fixedSlot_ = kNoSlot;  // index in its physics-step hook list
+    bool lacksUpdateHook_ = false;
+    bool lacksFixedHook_ = false;
     bool enabled_ = true;
     bool created_ = false;     // OnCreate ran
     bool enableHooked_ = false; // OnEnable ran and OnDisable has not since

@@ -1,28 +1,35 @@
 #pragma once
-// World: owns every scene object, runs the frame, loads scenes and holds the services.
+// World: the registry of scene objects and the frame. It owns every object, loads scenes,
+// runs the hooks and holds the engine's modules and the services.
 //
-//   Objects      CreateObject, Destroy, KeepAcrossLoads, Find, FindObjectOfType(s)
+//   Objects      CreateObject, Destroy, KeepAcrossLoads, Find, FindObjectOfType(s), Objects
 //   Templates    Instantiate: build a fresh object tree from a template, place it, run hooks
 //   Scenes       RegisterScene, LoadScene (at the end of the frame), LoadSceneNow (between frames)
-//   Frame        Step(dt): first-frame hooks, physics steps, every-frame hooks, routines,
-//                scene loads, release of destroyed objects
-//   State        time, screen, audio, random, log; the services through Prefs(), Http()...
+//   Frame        Step(dt), whose phases run in this order:
+//                  1. service polls       HTTP, ads and web views deliver their events
+//                  2. first-frame hooks   components that have not had theirs
+//                  3. host input          what the host queued since the last frame
+//                  4. physics steps       as many fixed steps as the scaled time allows,
+//                                         each running every physics-step hook
+//                  5. every-frame hooks
+//                  6. routines            those whose waits are due, in start order
+//                  7. scene loads         the pending request, if any
+//                  8. release             memory of what was destroyed during the frame
+//   Modules      time, screen, audio, random, log, input: members, each in its own header
+//   Services     Prefs(), Http(), Ads(), WebViews(), Urls(): a missing one raises an engine error
 //
 // Created by the host (the app or a test) with its services, which must outlive it.
 // Destroying the World destroys every object, running their disable and destruction hooks.
 
-#include "platform/services/AdService.h"
-#include "platform/scene/Component.h"
-#include "platform/services/Http.h"
-#include "platform/scene/Log.h"
+#include "platform/input/HostInput.h"
 #include "platform/math/Math.h"
-#include "platform/services/Preferences.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Screen.h"
 #include "platform/scene/Time.h"
-#include "platform/services/UrlOpener.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +39,11 @@
 #include <string_view>
 #include <vector>
 
+class AdService;
+class HttpClient;
+class HttpRequest;
+class Preferences;
+class UrlOpener;
 class WebViewService;
 
 // The services a World reaches; any may be null when a host does without it.
@@ -99,27 +111,30 @@ public:
     [[nodiscard]] int ActiveSceneIndex() const { return activeScene_; }
 
     // --- Frame ---------------------------------------------------------------------------
-    // One frame of `dt` seconds of unscaled time.
+    // One frame of `dt` seconds of unscaled time, in the phases listed above.
     void Step(double dt);
 
-    // --- State and services --------------------------------------------------------------
+    // --- Modules -------------------------------------------------------------------------
     Time time;
     Screen screen;
     AudioSettings audio;
     Random random;
     Log log;
+    HostInput input;
 
-    // The services; a missing one raises an engine error naming it.
+    // --- Services ------------------------------------------------------------------------
     [[nodiscard]] Preferences& Prefs() const;
     [[nodiscard]] HttpClient& Http() const;
     [[nodiscard]] AdService& Ads() const;
     [[nodiscard]] WebViewService& WebViews() const;
     [[nodiscard]] UrlOpener& Urls() const;
+    // A GET through Http(); include "platform/services/Http.h" to use the request.
     [[nodiscard]] HttpRequest GetText(const std::string& url, int timeoutSeconds) const;
     [[nodiscard]] HttpRequest GetImage(const std::string& url, int timeoutSeconds) const;
     [[nodiscard]] const Services& GetServices() const { return services_; }
     [[nodiscard]] RoutineScheduler& Routines() { return routines_; }
 
+    // --- Errors --------------------------------------------------------------------------
     // Runs `call` for `component`'s hook, listener or routine named `where`; an error it
     // raises is logged at error level with the component's and object's names.
     template <class F> void Guard(const Component* component, const char* where, F&& call) noexcept;
@@ -129,12 +144,20 @@ private:
     friend class SceneObject;
     friend class Component;
 
+    // The components whose class has a per-frame (or physics-step) hook, in creation order,
+    // each with the one flag the walk tests. A component starts in both lists; the base
+    // hook, when called, marks the class as not having it and the entry goes.
+    struct HookEntry {
+        Component* component;
+        bool runnable; // started, active and enabled
+    };
+    using HookList = std::vector<HookEntry>;
+
+    // Objects (WorldObjects.cpp).
     SceneObject& InstantiateAt(const ObjectTemplate& objectTemplate, SceneObject* parent, const Vector3* position,
                                const Quaternion* rotation);
-    [[nodiscard]] bool CheckSceneRegistered(int buildIndex) const;
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
-    void Register(SceneObject& object);
     void Attached(Component& component);
     void QueueForBuild(SceneObject& object);
     void ActivateComponent(Component& component);
@@ -142,17 +165,28 @@ private:
     void OnHierarchyActivated(const std::vector<SceneObject*>& objects);
     void OnHierarchyDeactivated(const std::vector<SceneObject*>& objects);
     void DestroyComponentNow(Component& component);
+
+    // Scenes (WorldScenes.cpp).
+    [[nodiscard]] bool CheckSceneRegistered(int buildIndex) const;
+    void BuildScene(int buildIndex);
+    void LoadPendingScene();
+
+    // Frame phases (WorldFrame.cpp).
+    void BeginFrame(double dt);
+    void PollServices();
     void RunStarts();
     void RunFixedSteps();
     void RunUpdates();
-    void LoadPendingScene();
     void Release();
-    void BuildScene(int buildIndex);
+    void EndFrame() { inFrame_ = false; }
+    void SyncHooks(Component& component);
+    void RunHookList(HookList& list, bool fixed);
+    void CompactHookList(HookList& list, bool fixed);
 
     Services services_;
-    RoutineScheduler routines_;
     std::vector<std::unique_ptr<SceneObject>> objects_;   // creation order, live and destroyed
-    std::vector<Component*> components_;                  // creation order
+    HookList updates_;
+    HookList fixedUpdates_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> startScratch_;                // RunStarts' working copy
     std::vector<Component*> destroyedComponents_;         // released at frame end
@@ -165,6 +199,9 @@ private:
     std::size_t destroyedObjects_ = 0;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
+    bool hookListsDirty_ = false; // entries to drop at the next release
+    // Last member: routines end before anything they could touch goes.
+    RoutineScheduler routines_;
 };
 
 template <class F> void World::Guard(const Component* component, const char* where, F&& call) noexcept {

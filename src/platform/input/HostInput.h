@@ -1,0 +1,46 @@
+#pragma once
+// HostInput: what the host (a window, the scenario, a test) gives between frames.
+//
+//   Queue      Click, SetSlider: queued at once, delivered in the next frame
+//   Delivery   World::Step's input phase, after that frame's first-frame hooks, in queue order
+//   Query      Pending
+//
+// A member of the World (`world.input`), created and destroyed with it. Input aimed at a
+// component that is destroyed before delivery is dropped, and its result (if asked) is false.
+// Queuing, rather than calling at once, lets a scene loaded at the end of one frame run its
+// first-frame hooks before the user's next input reaches it.
+
+#include "platform/scene/Ref.h"
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+class Button;
+class Slider;
+class World;
+
+class HostInput {
+public:
+    // A user's click of `button`; `result` hears whether the button took it.
+    void Click(Button& button, std::function<void(bool clicked)> result = {});
+    // A user's move of `slider` to `value` (kept within the slider's range).
+    void SetSlider(Slider& slider, float value);
+
+    // Input queued and not yet delivered.
+    [[nodiscard]] std::size_t Pending() const { return queue_.size(); }
+
+private:
+    friend class World;
+    // Delivers everything queued before this call; input queued meanwhile waits a frame.
+    void Deliver(World& world);
+
+    struct Entry {
+        Ref<Button> button;
+        Ref<Slider> slider;
+        float value = 0;
+        std::function<void(bool)> result;
+    };
+    std::vector<Entry> queue_;
+    std::vector<Entry> delivering_; // keeps its capacity between frames
+};
