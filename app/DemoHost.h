@@ -1,0 +1,59 @@
+#pragma once
+// DemoHost: one run of the headless demo. It owns the catalogue server, the HTTP client and
+// the data folder for the whole run, and the preferences, simulated services and World of
+// each launch (the scenario's `relaunch` ends one launch and starts the next on the same
+// data folder).
+//
+// Created by main() from the command line and destroyed when the run is over.
+
+#include "DemoOptions.h"
+#include "DemoServer.h"
+#include "Scenario.h"
+
+#include "backends/ConsoleLog.h"
+#include "backends/CurlHttpClient.h"
+#include "backends/FilePreferences.h"
+#include "backends/RecordingUrlOpener.h"
+#include "backends/SimulatedAdService.h"
+#include "backends/SimulatedWebView.h"
+#include "platform/scene/World.h"
+
+#include <filesystem>
+#include <memory>
+
+class DemoHost {
+public:
+    explicit DemoHost(DemoOptions options);
+    ~DemoHost();
+    DemoHost(const DemoHost&) = delete;
+    DemoHost& operator=(const DemoHost&) = delete;
+
+    // Runs the scenario; returns the process's exit code.
+    int Run();
+
+private:
+    bool LoadScenario(Scenario& scenario);
+    bool OpenDataFolder();
+    bool StartCatalogue();
+    void Launch();
+    bool Shutdown();
+    void SetNetwork(bool up);
+    void AddReports(ScenarioHost& host);
+    void KeepPaceWithTheNetwork();
+
+    DemoOptions options_;
+    ConsoleLog console_;
+    Log log_{&console_};
+    std::filesystem::path dataFolder_;
+    bool temporaryData_ = false; // a fresh folder of this run, removed at the end
+    DemoServer server_;
+    std::string catalogueOrigin_;
+    CurlHttpClient http_;
+    RecordingUrlOpener links_{log_}; // the demo prints the links it would open
+
+    // One launch: the preferences read from their file, the simulated services, the World.
+    std::unique_ptr<FilePreferences> prefs_;
+    std::unique_ptr<SimulatedAdService> ads_;
+    std::unique_ptr<SimulatedWebViewService> webViews_;
+    std::unique_ptr<World> world_;
+};

@@ -1,0 +1,70 @@
+#include "DemoOptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void Usage(std::FILE* out) {
+    std::fprintf(out,
+                 "Usage: dorvel-hub [options]\n"
+                 "Runs the hub's demo headless on simulated services and prints its log.\n\n"
+                 "  --scenario FILE    the scenario of timed inputs (default: the demo's own)\n"
+                 "  --frame-time S     seconds per frame, above 0 and at most 1 (default: 0.02)\n"
+                 "  --length S         run at least S seconds in all (default: as long as the scenario)\n"
+                 "  --data DIR         keep the preferences in DIR across runs (default: a fresh\n"
+                 "                     temporary folder, removed at exit)\n"
+                 "  --catalogue URL    a real catalogue host (http[s]://host[:port]) instead of the\n"
+                 "                     built-in loopback server\n"
+                 "  --help             this text\n");
+}
+
+bool ParseNumber(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0';
+}
+
+} // namespace
+
+int ParseDemoOptions(int argc, char** argv, DemoOptions& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            Usage(stdout);
+            return -1;
+        }
+        const char* v = i + 1 < argc ? argv[++i] : nullptr;
+        if (!v) {
+            std::fprintf(stderr, "dorvel-hub: %s needs a value (see --help)\n", a.c_str());
+            return 2;
+        }
+        if (a == "--scenario") {
+            o.scenario = v;
+        } else if (a == "--data") {
+            o.dataFolder = v;
+        } else if (a == "--catalogue") {
+            std::string url = v;
+            while (!url.empty() && url.back() == '/') url.pop_back();
+            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+                std::fprintf(stderr, "dorvel-hub: --catalogue wants an http:// or https:// URL, not '%s'\n", v);
+                return 2;
+            }
+            o.catalogue = url;
+        } else if (a == "--frame-time") {
+            if (!ParseNumber(v, o.frameTime) || !(o.frameTime > 0 && o.frameTime <= 1)) {
+                std::fprintf(stderr, "dorvel-hub: --frame-time wants seconds above 0 and at most 1, not '%s'\n", v);
+                return 2;
+            }
+        } else if (a == "--length") {
+            if (!ParseNumber(v, o.length) || !(o.length >= 0 && o.length <= 86400)) {
+                std::fprintf(stderr, "dorvel-hub: --length wants seconds from 0 to 86400, not '%s'\n", v);
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "dorvel-hub: unknown option '%s' (see --help)\n", a.c_str());
+            return 2;
+        }
+    }
+    return 0;
+}
