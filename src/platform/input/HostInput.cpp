@@ -4,8 +4,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 
+#include <cmath>
+
 void HostInput::Click(Button& button, std::function<void(bool)> result) {
     Entry e;
+    e.kind = Kind::Click;
     e.button = button;
     e.result = std::move(result);
     queue_.push_back(std::move(e));
@@ -13,8 +16,22 @@ void HostInput::Click(Button& button, std::function<void(bool)> result) {
 
 void HostInput::SetSlider(Slider& slider, float value) {
     Entry e;
+    e.kind = Kind::Slider;
     e.slider = slider;
     e.value = value;
+    queue_.push_back(std::move(e));
+}
+
+void HostInput::PointerDown(Vector2 screenPoint) { QueuePointer(Kind::PointerDown, screenPoint); }
+void HostInput::PointerMove(Vector2 screenPoint) { QueuePointer(Kind::PointerMove, screenPoint); }
+void HostInput::PointerUp(Vector2 screenPoint) { QueuePointer(Kind::PointerUp, screenPoint); }
+
+void HostInput::QueuePointer(Kind kind, Vector2 point) {
+    // A point that is not a number would spread into every drag after it.
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
+    Entry e;
+    e.kind = kind;
+    e.point = point;
     queue_.push_back(std::move(e));
 }
 
@@ -22,14 +39,19 @@ void HostInput::Deliver(World& world) {
     if (queue_.empty()) return;
     delivering_.swap(queue_);
     for (Entry& e : delivering_) {
-        if (Button* b = e.button.Get()) {
+        switch (e.kind) {
+        case Kind::Click: {
             bool clicked = false;
-            world.Guard(b, "click", [&] { clicked = b->Click(); });
+            if (Button* b = e.button.Get()) world.Guard(b, "click", [&] { clicked = b->Click(); });
             if (e.result) e.result(clicked);
-        } else if (Slider* s = e.slider.Get()) {
-            world.Guard(s, "slider", [&] { s->SetValue(e.value); });
-        } else if (e.result) {
-            e.result(false);
+            break;
+        }
+        case Kind::Slider:
+            if (Slider* s = e.slider.Get()) world.Guard(s, "slider", [&] { s->SetValue(e.value); });
+            break;
+        case Kind::PointerDown: pointer.Press(world, e.point); break;
+        case Kind::PointerMove: pointer.Move(world, e.point); break;
+        case Kind::PointerUp: pointer.Release(world, e.point); break;
         }
     }
     delivering_.clear();

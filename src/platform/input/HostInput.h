@@ -1,7 +1,7 @@
 #pragma once
 // HostInput: what the host (a window, the scenario, a test) gives between frames.
 //
-//   Queue      Click, SetSlider: queued at once, delivered in the next frame
+//   Queue      Click, SetSlider, PointerDown/Move/Up: queued at once, delivered in the next frame
 //   Delivery   World::Step's input phase, after that frame's first-frame hooks, in queue order
 //   Query      Pending
 //
@@ -10,6 +10,8 @@
 // Queuing, rather than calling at once, lets a scene loaded at the end of one frame run its
 // first-frame hooks before the user's next input reaches it.
 
+#include "platform/input/Pointer.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Ref.h"
 
 #include <cstddef>
@@ -27,6 +29,15 @@ public:
     // A user's move of `slider` to `value` (kept within the slider's range).
     void SetSlider(Slider& slider, float value);
 
+    // The pointer at a screen point (pixels, origin lower-left): pressed, moved, released.
+    // Routed as Pointer.h says, when delivered.
+    void PointerDown(Vector2 screenPoint);
+    void PointerMove(Vector2 screenPoint);
+    void PointerUp(Vector2 screenPoint);
+
+    // Hit-testing and the state of the pointer between its events.
+    PointerInput pointer;
+
     // Input queued and not yet delivered.
     [[nodiscard]] std::size_t Pending() const { return queue_.size(); }
 
@@ -35,7 +46,11 @@ private:
     // Delivers everything queued before this call; input queued meanwhile waits a frame.
     void Deliver(World& world);
 
+    enum class Kind { Click, Slider, PointerDown, PointerMove, PointerUp };
+    void QueuePointer(Kind kind, Vector2 point);
     struct Entry {
+        Kind kind = Kind::Click;
+        Vector2 point{};
         Ref<Button> button;
         Ref<Slider> slider;
         float value = 0;

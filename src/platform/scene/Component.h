@@ -14,10 +14,14 @@
 //   OnFixedUpdate  every physics step (0.02 s of scaled time) while active and enabled
 //   OnContact    a physics contact of its object's collider
 //   OnUpdate     every frame while active and enabled
+//   OnBeginDrag, OnDrag, OnEndDrag
+//                a pointer drag that began on its object or one of its children, when it
+//                is the nearest component there that handles drags (see input/Pointer.h)
 //
 // A class that does not override OnUpdate or OnFixedUpdate costs nothing per frame for it
 // after its first call: the base hook marks the class as without it. So an override never
-// calls the base's OnUpdate or OnFixedUpdate.
+// calls the base's OnUpdate or OnFixedUpdate. Likewise a class handles drags when it
+// overrides OnBeginDrag; the base marks the class as not handling them.
 //   OnDisable    when it stops being active and enabled (deactivation, disabling, destruction)
 //   OnDestroy    once, when it or its object is destroyed (if OnCreate ran)
 //
@@ -33,6 +37,7 @@
 class SceneObject;
 class World;
 struct Contact;
+struct PointerEvent;
 
 class Component : public Object {
 public:
@@ -68,6 +73,9 @@ protected:
     virtual void OnFixedUpdate() { lacksFixedHook_ = true; }
     virtual void OnContact(const Contact&) {}
     virtual void OnUpdate() { lacksUpdateHook_ = true; }
+    virtual void OnBeginDrag(const PointerEvent&) { lacksDragHooks_ = true; }
+    virtual void OnDrag(const PointerEvent&) {}
+    virtual void OnEndDrag(const PointerEvent&) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -75,6 +83,7 @@ private:
     friend class World;
     friend class SceneObject;
     friend class RoutineScheduler;
+    friend class PointerInput;
 
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
 
@@ -83,6 +92,7 @@ private:
     std::uint32_t fixedSlot_ = kNoSlot;  // index in its physics-step hook list
     bool lacksUpdateHook_ = false;
     bool lacksFixedHook_ = false;
+    bool lacksDragHooks_ = false;
     bool enabled_ = true;
     bool created_ = false;     // OnCreate ran
     bool enableHooked_ = false; // OnEnable ran and OnDisable has not since

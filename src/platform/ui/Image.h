@@ -10,4 +10,5 @@ class Image : public Component {
 public:
     SpritePtr sprite;              // default none: a plain rectangle of `color`
     Color color = Color::White(); // default white: the sprite as it is; multiplies the sprite's pixels
+    bool raycastTarget = true;    // default true: the image takes pointer input (see input/Pointer.h)
 };
