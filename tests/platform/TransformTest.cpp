@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -86,6 +88,14 @@ TEST_F(TransformTest, ChildrenAreOrderedAndReachedByIndex) {
     EXPECT_THROW((void)parent->Child(3), EngineError);
     EXPECT_THROW((void)parent->Child(-1), EngineError);
 
+    // The same hierarchy, seen from the transforms.
+    EXPECT_EQ(parent->transform.ChildCount(), 3);
+    EXPECT_EQ(&parent->transform.Child(2), &third.transform);
+    EXPECT_EQ(third.transform.Parent(), &parent->transform);
+    EXPECT_EQ(grand->transform.Parent(), nullptr);
+    EXPECT_EQ(&third.transform.Owner(), &third);
+    EXPECT_THROW((void)parent->transform.Child(3), EngineError);
+
     second.SetParent(nullptr);
     EXPECT_EQ(&parent->Child(1), &third);
     second.SetParent(parent);
@@ -118,13 +128,34 @@ TEST_F(TransformTest, AnObjectCannotBecomeItsOwnAncestor) {
     EXPECT_EQ(child->Parent(), parent);
 }
 
-TEST_F(TransformTest, AssigningATransformCopiesTheLocalPoseOnly) {
-    SceneObject& other = w->CreateObject("Other");
-    other.transform = child->transform;
-    EXPECT_EQ(other.transform.localPosition, child->transform.localPosition);
-    EXPECT_TRUE(Near(other.transform.Position(), child->transform.localPosition)) << "still at the root";
-    other.transform.localPosition = {0, 0, 0};
-    EXPECT_TRUE(Near(child->transform.Position(), {12, -2, 0})) << "the source is untouched";
+// A transform acts on its own object only, so there is no way to copy one into another.
+static_assert(!std::is_copy_constructible_v<Transform> && !std::is_copy_assignable_v<Transform>);
+static_assert(!std::is_move_constructible_v<Transform> && !std::is_move_assignable_v<Transform>);
+
+TEST_F(TransformTest, ARefToATransformSharesItsObjectsLife) {
+    Ref<Transform> never;
+    Ref<Transform> own = child->transform;
+    Ref<Transform> below = w->CreateObject("Below", child).transform;
+    Ref<Transform> elsewhere = grand->transform;
+    EXPECT_FALSE(never);
+    ASSERT_TRUE(own && below && elsewhere);
+    EXPECT_EQ(&own->Owner(), child);
+
+    w->Destroy(*child);
+    EXPECT_FALSE(own) << "false at once";
+    EXPECT_FALSE(below) << "the object's children go with it";
+    EXPECT_TRUE(elsewhere);
+    EXPECT_EQ(own.Get(), nullptr);
+    try {
+        (void)own->Position();
+        ADD_FAILURE() << "no error raised";
+    } catch (const MissingReferenceError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("the Transform is not set"));
+    }
+
+    w.Frame(); // the object's memory is released
+    EXPECT_FALSE(own);
+    EXPECT_FALSE(below);
 }
 
 // Euler angles in degrees: z first, then x, then y; read back in [0, 360).
@@ -185,5 +216,252 @@ INSTANTIATE_TEST_SUITE_P(Table, EulerReadBackTest,
                                            EulerReadBack{{0, 450, 0}, {0, 90, 0}},
                                            EulerReadBack{{80, 270, 5}, {80, 270, 5}},
                                            EulerReadBack{{0, 0, 359}, {0, 0, 359}}));
+
+// --- Look rotation --------------------------------------------------------------------------
+
+struct LookCase {
+    const char* name;
+    Vector3 forward; // as given
+    Vector3 up;      // the hint
+    Vector3 turnedForward;
+    Vector3 turnedUp;
+};
+
+std::ostream& operator<<(std::ostream& out, const LookCase& c) { return out << c.name; }
+
+class LookRotationTest : public ::testing::TestWithParam<LookCase> {};
+
+TEST_P(LookRotationTest, PointsForwardWithTheUpClosestToTheHint) {
+    const LookCase& c = GetParam();
+    const Quaternion q = Quaternion::LookRotation(c.forward, c.up);
+    EXPECT_TRUE(NearlyEqual(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f)) << "unit length";
+    EXPECT_TRUE(Near(q * Vector3::Forward(), c.turnedForward)) << "forward";
+    EXPECT_TRUE(Near(q * Vector3::Up(), c.turnedUp)) << "up";
+    // A rotation, not a mirror: right stays Cross(up, forward).
+    EXPECT_TRUE(Near(q * Vector3::Right(), Vector3::Cross(c.turnedUp, c.turnedForward)));
+}
+
+constexpr float kHalfRoot2 = 0.70710678f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LookRotationTest,
+    ::testing::Values(
+        LookCase{"AlongForwardIsTheIdentity", {0, 0, 1}, {0, 1, 0}, {0, 0, 1}, {0, 1, 0}},
+        LookCase{"Right", {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}},
+        LookCase{"Back", {0, 0, -1}, {0, 1, 0}, {0, 0, -1}, {0, 1, 0}},
+        LookCase{"LengthDoesNotMatter", {0, 0, 7}, {0, 3, 0}, {0, 0, 1}, {0, 1, 0}},
+        // Up and down a slope: up leans back, square to forward.
+        LookCase{"UpASlope", {0, 1, 1}, {0, 1, 0}, {0, kHalfRoot2, kHalfRoot2}, {0, kHalfRoot2, -kHalfRoot2}},
+        LookCase{"DownASlope", {1, -1, 0}, {0, 1, 0}, {kHalfRoot2, -kHalfRoot2, 0}, {kHalfRoot2, kHalfRoot2, 0}},
+        // The hint rolls the rotation about its forward.
+        LookCase{"UpHintAlongRightRolls", {0, 0, 1}, {1, 0, 0}, {0, 0, 1}, {1, 0, 0}},
+        LookCase{"UpsideDown", {0, 0, 1}, {0, -1, 0}, {0, 0, 1}, {0, -1, 0}},
+        LookCase{"TiltedHint", {0, 0, 1}, {1, 1, 5}, {0, 0, 1}, {kHalfRoot2, kHalfRoot2, 0}},
+        // Degenerate: no direction, or a hint that gives no up.
+        LookCase{"ZeroForwardIsTheIdentity", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 0}},
+        LookCase{"TinyForwardIsTheIdentity", {0, 0.000001f, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 0}},
+        LookCase{"ForwardAlongTheHintTiltsBackShortestWay", {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 0, -1}},
+        LookCase{"ForwardAgainstTheHintTiltsForwardShortestWay", {0, -2, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}},
+        LookCase{"BackAlongTheHintHalfTurnsAboutUp", {0, 0, -1}, {0, 0, 1}, {0, 0, -1}, {0, 1, 0}},
+        LookCase{"ZeroHintTurnsTheShortestWay", {1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LookRotation, RebuildsAnEulerRotationFromItsForwardAndUp) {
+    for (Vector3 e : {Vector3{20, 40, 60}, Vector3{-70, 200, 10}, Vector3{5, -120, 175}, Vector3{89, 0, 0}}) {
+        const Quaternion q = Quaternion::Euler(e);
+        EXPECT_TRUE(SameRotation(Quaternion::LookRotation(q * Vector3::Forward(), q * Vector3::Up()), q))
+            << e.x << ", " << e.y << ", " << e.z;
+    }
+}
+
+// --- Turns about the object's axes and the world's ------------------------------------------
+
+struct TurnCase {
+    const char* name;
+    Vector3 parentTilt; // Euler of the parent's local rotation
+    Vector3 tilt;       // Euler of the object's local rotation
+    Vector3 turn;       // Euler angles given to Rotate
+    Space space;
+    Vector3 forward;    // world forward afterwards
+    Vector3 up;         // world up afterwards
+};
+
+std::ostream& operator<<(std::ostream& out, const TurnCase& c) { return out << c.name; }
+
+class TurnTest : public ::testing::TestWithParam<TurnCase> {
+protected:
+    TestWorld w;
+};
+
+TEST_P(TurnTest, TurnsAboutTheChosenAxes) {
+    const TurnCase& c = GetParam();
+    SceneObject& holder = w->CreateObject("holder");
+    SceneObject& object = w->CreateObject("object", &holder);
+    holder.transform.localRotation = Quaternion::Euler(c.parentTilt);
+    object.transform.localRotation = Quaternion::Euler(c.tilt);
+    const Quaternion before = object.transform.Rotation();
+
+    object.transform.Rotate(c.turn, c.space);
+
+    EXPECT_TRUE(Near(object.transform.Forward(), c.forward)) << "forward";
+    EXPECT_TRUE(Near(object.transform.Up(), c.up)) << "up";
+    const Quaternion turn = Quaternion::Euler(c.turn);
+    EXPECT_TRUE(SameRotation(object.transform.Rotation(), c.space == Space::World ? turn * before : before * turn));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TurnTest,
+    ::testing::Values(
+        // Pitched 90 down: its own y axis is world forward, so the two yaws differ.
+        TurnCase{"YawAboutWorldUpKeepsAPitchedObjectLookingDown", {}, {90, 0, 0}, {0, 90, 0}, Space::World,
+                 {0, -1, 0}, {1, 0, 0}},
+        TurnCase{"YawAboutItsOwnUpSwingsAPitchedObjectRight", {}, {90, 0, 0}, {0, 90, 0}, Space::Self,
+                 {1, 0, 0}, {0, 0, 1}},
+        // Rolled 90: its own x axis is world up.
+        TurnCase{"PitchAboutWorldRightOnARolledObject", {}, {0, 0, 90}, {90, 0, 0}, Space::World, {0, -1, 0},
+                 {-1, 0, 0}},
+        TurnCase{"PitchAboutItsOwnRightOnARolledObject", {}, {0, 0, 90}, {90, 0, 0}, Space::Self, {1, 0, 0},
+                 {0, 0, 1}},
+        // Under a yawed parent the world's axes are still the world's.
+        TurnCase{"RollAboutWorldForwardUnderAYawedParent", {0, 90, 0}, {}, {0, 0, 90}, Space::World, {0, 1, 0},
+                 {-1, 0, 0}},
+        TurnCase{"RollAboutItsOwnForwardUnderAYawedParent", {0, 90, 0}, {}, {0, 0, 90}, Space::Self, {1, 0, 0},
+                 {0, 0, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Turn, SmallWorldTurnsEachFrameAddUpToAQuarterTurnAboutWorldZ) {
+    TestWorld w;
+    SceneObject& holder = w->CreateObject("holder");
+    SceneObject& object = w->CreateObject("object", &holder);
+    holder.transform.localRotation = Quaternion::Euler(10, 70, -30);
+    object.transform.localRotation = Quaternion::Euler(45, -20, 15);
+    const Quaternion before = object.transform.Rotation();
+
+    for (int frame = 0; frame < 50; ++frame) object.transform.Rotate(Vector3{0, 0, 1} * 90.0f * 0.02f, Space::World);
+
+    EXPECT_TRUE(SameRotation(object.transform.Rotation(), Quaternion::Euler(0, 0, 90) * before));
+    const Quaternion q = object.transform.localRotation;
+    EXPECT_TRUE(NearlyEqual(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-5f)) << "no drift";
+}
+
+// --- Local Euler angles ---------------------------------------------------------------------
+
+struct LocalEulerCase {
+    Vector3 given;
+    Vector3 read; // in [0, 360)
+};
+
+std::ostream& operator<<(std::ostream& out, const LocalEulerCase& c) {
+    return out << "(" << c.given.x << ", " << c.given.y << ", " << c.given.z << ")";
+}
+
+class LocalEulerTest : public ::testing::TestWithParam<LocalEulerCase> {
+protected:
+    TestWorld w;
+};
+
+TEST_P(LocalEulerTest, ReadsBackTheGivenAnglesWithinAFullTurn) {
+    const LocalEulerCase& c = GetParam();
+    SceneObject& holder = w->CreateObject("holder");
+    holder.transform.localRotation = Quaternion::Euler(0, 90, 0);
+    Transform& t = w->CreateObject("object", &holder).transform;
+
+    t.SetLocalEulerAngles(c.given);
+
+    EXPECT_TRUE(SameRotation(t.localRotation, Quaternion::Euler(c.given)));
+    const Vector3 read = t.LocalEulerAngles();
+    EXPECT_TRUE(Near(read, c.read, 1e-3f));
+    for (float a : {read.x, read.y, read.z}) {
+        EXPECT_GE(a, 0.0f);
+        EXPECT_LT(a, 360.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LocalEulerTest,
+    ::testing::Values(LocalEulerCase{{350, 0, 0}, {350, 0, 0}}, LocalEulerCase{{30, 0, 0}, {30, 0, 0}},
+                      // Equal to (0, 180, 180), but the angles given come back.
+                      LocalEulerCase{{180, 0, 0}, {180, 0, 0}}, LocalEulerCase{{180, 45, 0}, {180, 45, 0}},
+                      LocalEulerCase{{-10, 0, 0}, {350, 0, 0}}, LocalEulerCase{{-180, -90, -1}, {180, 270, 359}},
+                      LocalEulerCase{{-370, 725, 360}, {350, 5, 0}}, LocalEulerCase{{720, -720, 0}, {0, 0, 0}},
+                      // A tiny negative angle is 0, not 360.
+                      LocalEulerCase{{-0.000001f, 0, -0.0f}, {0, 0, 0}},
+                      LocalEulerCase{{20, 200, 300}, {20, 200, 300}}));
+
+TEST(LocalEuler, ARotationSetOtherwiseReadsBackAsItsDecomposition) {
+    TestWorld w;
+    Transform& t = w->CreateObject("object").transform;
+    EXPECT_EQ(t.LocalEulerAngles(), Vector3::Zero());
+
+    t.SetLocalEulerAngles({180, 0, 0});
+    t.localRotation = Quaternion::Euler(180, 0, 0); // the same rotation, written directly
+    EXPECT_TRUE(Near(t.LocalEulerAngles(), {180, 0, 0}, 1e-3f)) << "still the rotation the angles made";
+
+    t.localRotation = Quaternion::Euler(0, 0, 180) * Quaternion::Euler(0, 180, 0);
+    EXPECT_TRUE(Near(t.LocalEulerAngles(), {0, 180, 180}, 1e-3f)) << "x read in [0, 90] or [270, 360)";
+
+    t.SetLocalEulerAngles({350, 20, 0});
+    t.Rotate({20, 0, 0});
+    EXPECT_TRUE(Near(t.LocalEulerAngles(), {10, 20, 0}, 1e-3f)) << "a turn reads back from the new rotation";
+}
+
+TEST(LocalEuler, WorldAnglesFollowTheParentAndEqualTheLocalOnesAtTheRoot) {
+    TestWorld w;
+    SceneObject& holder = w->CreateObject("holder");
+    Transform& root = holder.transform;
+    Transform& t = w->CreateObject("object", &holder).transform;
+
+    root.SetEulerAngles({180, 0, 0});
+    EXPECT_EQ(root.EulerAngles(), (Vector3{180, 0, 0}));
+    EXPECT_EQ(root.LocalEulerAngles(), (Vector3{180, 0, 0}));
+
+    root.SetLocalEulerAngles({0, 90, 0});
+    t.SetLocalEulerAngles({0, 30, 0});
+    EXPECT_TRUE(Near(t.EulerAngles(), {0, 120, 0}, 1e-3f));
+    t.SetEulerAngles({0, 10, 0});
+    EXPECT_TRUE(Near(t.LocalEulerAngles(), {0, 280, 0}, 1e-3f));
+    EXPECT_TRUE(SameRotation(t.Rotation(), Quaternion::Euler(0, 10, 0)));
+}
+
+// --- Normalising ----------------------------------------------------------------------------
+
+struct NormalizeCase {
+    const char* name;
+    Vector3 v;
+    Vector3 expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const NormalizeCase& c) { return out << c.name; }
+
+class NormalizeTest : public ::testing::TestWithParam<NormalizeCase> {};
+
+TEST_P(NormalizeTest, GivesAUnitVectorOrZeroAtOrBelowTheThreshold) {
+    const NormalizeCase& c = GetParam();
+    EXPECT_TRUE(Near(c.v.Normalized(), c.expected, 1e-6f)) << "Vector3";
+    if (c.v.z == 0) {
+        const Vector2 n = Vector2{c.v.x, c.v.y}.Normalized();
+        EXPECT_TRUE(Near({n.x, n.y, 0}, c.expected, 1e-6f)) << "Vector2";
+    }
+}
+
+const float kJustAbove = std::nextafter(0.00001f, 1.0f);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NormalizeTest,
+    ::testing::Values(NormalizeCase{"Zero", {0, 0, 0}, {0, 0, 0}},
+                      NormalizeCase{"Unit", {0, 1, 0}, {0, 1, 0}},
+                      NormalizeCase{"Long", {3, -4, 0}, {0.6f, -0.8f, 0}},
+                      NormalizeCase{"LongIn3D", {0, 6, 8}, {0, 0.6f, 0.8f}},
+                      NormalizeCase{"AtTheThreshold", {0.00001f, 0, 0}, {0, 0, 0}},
+                      NormalizeCase{"AtTheThresholdNegative", {0, -0.00001f, 0}, {0, 0, 0}},
+                      NormalizeCase{"BelowTheThreshold", {0.000006f, -0.000005f, 0}, {0, 0, 0}},
+                      NormalizeCase{"JustAboveTheThreshold", {kJustAbove, 0, 0}, {1, 0, 0}},
+                      NormalizeCase{"TwiceTheThreshold", {0, 0, -0.00002f}, {0, 0, -1}},
+                      // The forward of a view straight down, flattened onto the ground.
+                      NormalizeCase{"FlattenedDownwardView",
+                                    {(Quaternion::Euler(90, 0, 0) * Vector3::Forward()).x, 0,
+                                     (Quaternion::Euler(90, 0, 0) * Vector3::Forward()).z},
+                                    {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

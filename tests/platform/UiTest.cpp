@@ -195,6 +195,49 @@ TEST_F(RectTransformTest, WorldRectContainsItsEdgesAndNothingBeyond) {
     EXPECT_FALSE(r.Contains({30, 50.1f}));
 }
 
+// Where a UI object is: its rectangle; how it is turned and scaled: its transform.
+TEST_F(RectTransformTest, TheTransformTurnsAndScalesAUiObjectButDoesNotPlaceIt) {
+    RectTransform& disc = Build({{{0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 200}, {300, 200}}});
+    SceneObject& pictureObject = world->CreateObject("picture", &disc.Owner());
+    RectTransform& picture = pictureObject.AddComponent<RectTransform>();
+    picture.anchorMin = picture.anchorMax = {1, 0.5f};
+    picture.sizeDelta = {40, 40};
+    const Rect discRect = disc.WorldRect();
+    const Rect pictureRect = picture.WorldRect();
+    ExpectNear(picture.WorldPosition(), {400, 200}, "picture at the disc's right edge");
+
+    // Moving or turning the transforms moves nothing on the screen.
+    disc.Owner().transform.localPosition = {500, -300, 7};
+    pictureObject.transform.SetPosition({-40, 90, 1});
+    disc.Owner().transform.localRotation = Quaternion::Euler(0, 0, 30);
+    ExpectNear(disc.WorldRect(), discRect, "disc");
+    ExpectNear(picture.WorldRect(), pictureRect, "picture");
+    ExpectNear(picture.WorldPosition(), {400, 200}, "picture");
+
+    // The rotation is the transform's, down the chain of UI objects.
+    EXPECT_NEAR(pictureObject.transform.EulerAngles().z, 30, 1e-3f);
+    pictureObject.transform.SetRotation(Quaternion::Identity());
+    EXPECT_NEAR(pictureObject.transform.LocalEulerAngles().z, 330, 1e-3f) << "upright on a turned disc";
+
+    // So is the scale: the layout reads it.
+    disc.Owner().transform.localScale = {2, 2, 1};
+    ExpectNear(disc.LossyScale(), {2, 2}, "disc scale");
+    ExpectNear(picture.LossyScale(), {2, 2}, "picture scale");
+    ExpectNear(disc.WorldRect(), {100, 0, 400, 400}, "scaled disc");
+    ExpectNear(picture.WorldPosition(), {500, 200}, "the picture follows the scaled edge");
+}
+
+TEST_F(RectTransformTest, TheRectangleIsWhereCodeAsksAndSetsAUiObjectsWorldPosition) {
+    RectTransform& anchor = Build({{{1, 0}, {1, 0}, {0.5f, 0.5f}, {80, 80}, {-120, 120}}});
+    RectTransform& stick = Build({{}});
+    const Vector3 before = stick.Owner().transform.Position();
+
+    stick.SetWorldPosition(anchor.WorldPosition());
+
+    ExpectNear(stick.WorldPosition(), {680, 120}, "stick on the anchor");
+    EXPECT_EQ(stick.Owner().transform.Position(), before) << "the transform's position is not the screen's";
+}
+
 // --- Slider ---------------------------------------------------------------------------------
 
 class SliderTest : public ::testing::Test {

@@ -8,6 +8,11 @@
 //
 // Added to a UI object by the scene data or by code; destroyed with its object.
 //
+// Where a UI object is: its position is this rectangle's (WorldPosition, screen pixels); its
+// rotation and scale live in its transform. The transform's Position() and localPosition are
+// not its place on the screen and move nothing: code that asks a UI object's world position
+// asks the rectangle.
+//
 // Coordinates are screen pixels, origin at the lower-left corner, y up. The parent
 // rectangle is the RectTransform of the parent object, or the whole screen, (0, 0) to
 // (screen.width, screen.height), when the parent object has none or there is no parent.
