@@ -4,11 +4,13 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/scene/World.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -56,6 +58,20 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
             if (!(line >> step.name)) return fail("expected a name");
         } else if (c == "slider") {
             if (!(line >> step.name >> step.number)) return fail("expected an object name and a value");
+        } else if (c == "tap") {
+            std::string first;
+            if (!(line >> first)) return fail("expected an object name or a point");
+            char* end = nullptr;
+            step.x = std::strtod(first.c_str(), &end);
+            if (end != first.c_str() && *end == '\0') {
+                if (!(line >> step.y)) return fail("expected the point's y");
+            } else {
+                step.name = first;
+            }
+        } else if (c == "drag") {
+            if (!(line >> step.name >> step.x >> step.y >> step.frames) || step.frames < 1) {
+                return fail("expected an object name, a movement in pixels and a number of frames");
+            }
         } else if (c == "say") {
             std::getline(line >> std::ws, step.name);
         } else if (c == "network") {
@@ -133,6 +149,33 @@ void RunScenario(const Scenario& scenario, ScenarioHost& host) {
             world.input.Click(*b, [&world, name = step.name](bool clicked) {
                 if (!clicked) Print(world, "step", name + " ignored the click");
             });
+            advance(frameTime);
+        } else if (c == "tap" || c == "drag") {
+            Vector2 at{static_cast<float>(step.x), static_cast<float>(step.y)};
+            if (!step.name.empty()) {
+                SceneObject* o = world.Find(step.name);
+                RectTransform* rect = o ? o->GetComponent<RectTransform>() : nullptr;
+                if (!rect) {
+                    missing("UI object");
+                    continue;
+                }
+                at = rect->WorldRect().Center();
+            }
+            if (c == "tap") {
+                Print(world, "step", "tap " + (step.name.empty() ? "at " + Number(at.x) + ", " + Number(at.y) : step.name));
+                world.input.PointerDown(at);
+                world.input.PointerUp(at);
+                advance(frameTime);
+                continue;
+            }
+            Print(world, "step", "drag " + step.name + " by " + Number(step.x) + ", " + Number(step.y));
+            world.input.PointerDown(at);
+            for (int i = 1; i <= step.frames; ++i) {
+                const float f = static_cast<float>(i) / static_cast<float>(step.frames);
+                host.world->input.PointerMove({at.x + static_cast<float>(step.x) * f, at.y + static_cast<float>(step.y) * f});
+                advance(frameTime);
+            }
+            host.world->input.PointerUp({at.x + static_cast<float>(step.x), at.y + static_cast<float>(step.y)});
             advance(frameTime);
         } else if (c == "slider") {
             SceneObject* o = world.Find(step.name);

@@ -4,6 +4,10 @@
 //   wait SECONDS        advance time (real time: it runs on while an ad freezes the game)
 //   click NAME          click the Button on the active object NAME (delivered in one frame)
 //   slider NAME VALUE   set the Slider on the active object NAME (delivered in one frame)
+//   tap NAME | tap X Y  press and release the pointer at the centre of the active object
+//                       NAME's rectangle, or at a screen point (delivered in one frame)
+//   drag NAME DX DY N   press at the centre of NAME, move by (DX, DY) pixels in N equal
+//                       steps, one a frame, then release in the next frame
 //   load INDEX          load the scene with that build index (at the end of the frame)
 //   print NAME          print the state of the object NAME (also when inactive)
 //   show WHAT           print one of the host's reports (screen, clock, ads, webview...)
@@ -24,6 +28,8 @@ struct ScenarioStep {
     std::string command;
     std::string name;  // object name, report name, or the narration
     double number = 0; // seconds, value or index
+    double x = 0, y = 0; // a tap's point, or a drag's movement
+    int frames = 0;      // a drag's steps
 };
 
 struct Scenario {
