@@ -15,7 +15,7 @@
 //                  6. routines            those whose waits are due, in start order
 //                  7. scene loads         the pending request, if any
 //                  8. release             memory of what was destroyed during the frame
-//   Modules      time, screen, audio, random, log, input: members, each in its own header
+//   Modules      time, screen, audio, random, log, input, assets: members, each in its own header
 //   Services     Prefs(), Http(), Ads(), WebViews(), Urls(): a missing one raises an engine error
 //
 // Created by the host (the app or a test) with its services, which must outlive it.
@@ -23,6 +23,7 @@
 
 #include "platform/input/HostInput.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
@@ -121,6 +122,7 @@ public:
     Random random;
     Log log;
     HostInput input;
+    AssetStore assets;
 
     // --- Services ------------------------------------------------------------------------
     [[nodiscard]] Preferences& Prefs() const;
