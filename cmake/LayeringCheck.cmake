@@ -15,6 +15,10 @@ endif()
 if(NOT EXISTS "${ARROWS}")
   message(FATAL_ERROR "no arrows file at ${ARROWS}: configure the build first")
 endif()
+file(REAL_PATH "${ROOT}" ROOT)
+if(NOT IS_DIRECTORY "${ROOT}/src")
+  message(FATAL_ERROR "${ROOT} has no src/ folder to check")
+endif()
 
 # --- Third-party headers: what the include path matches, and the files it may appear in ----
 set(third_party curl stb png_jpeg bullet httplib nlohmann)
