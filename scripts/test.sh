@@ -17,5 +17,6 @@ for preset in "${presets[@]}"; do
   ctest --preset "$preset" -j "$jobs"
 done
 
+scripts/check-subproject.sh
 echo "=== page scripts in headless Chromium ==="
 tests/web/run.sh

@@ -87,7 +87,7 @@ bool AdsMediation::ShowInterstital() {
 
 float AdsMediation::InterstitialCooldown() const {
     if (AdsController::Instance) return AdsController::Instance->interstitialCooldown;
-    // Outside the design: the wrapper is only reached through a registered controller.
+    // Only a misbuilt scene gets here: the app reaches the wrapper through a registered controller.
     GetWorld().log.Error("AdsMediation on '" + Owner().name +
                          "': no AdsController is registered; using the default interstitial cooldown of 120 s");
     return kDefaultCooldown;

@@ -1,10 +1,10 @@
 #include "config/ConfigLoader.h"
 
 #include "config/OpenLink.h"
-#include "config/WholeSprite.h"
 #include "platform/ui/Image.h"
 #include "platform/scene/World.h"
 #include "platform/services/Http.h"
+#include "platform/ui/Sprite.h"
 
 #include <algorithm>
 
@@ -66,5 +66,5 @@ Routine ConfigLoader::LoadImage(std::string url, Ref<Button> button) {
         co_return;
     }
     Ref<Image> image = button->GetComponent<Image>();
-    image->sprite = WholeSprite(request.Image(), Vector2{0.5f, 0.5f});
+    image->sprite = Sprite::Whole(request.Image(), Vector2{0.5f, 0.5f});
 }

@@ -2,9 +2,9 @@
 
 #include "config/Catalogue.h"
 #include "config/OpenLink.h"
-#include "config/WholeSprite.h"
 #include "platform/scene/World.h"
 #include "platform/services/Http.h"
+#include "platform/ui/Sprite.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ Routine JsonLoader::LoadImage(std::string imageUrl, std::string clickUrl) {
     world.log.Info("Image téléchargée avec succès depuis : " + imageUrl);
 
     // Placed by its lower-left corner, unlike the other remote pictures.
-    adImage->sprite = WholeSprite(request.Image(), Vector2{0, 0});
+    adImage->sprite = Sprite::Whole(request.Image(), Vector2{0, 0});
     adButton->onClick.AddListener(OpenLinkAction(world, clickUrl));
     adButton->Owner().SetActive(true);
     world.log.Info("Image et lien configurés.");

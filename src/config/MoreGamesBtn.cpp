@@ -1,10 +1,10 @@
 #include "config/MoreGamesBtn.h"
 
 #include "config/OpenLink.h"
-#include "config/WholeSprite.h"
 #include "platform/ui/Image.h"
 #include "platform/scene/World.h"
 #include "platform/services/Http.h"
+#include "platform/ui/Sprite.h"
 
 void MoreGamesBtn::OnStart() { StartRoutine(LoadJson()); }
 
@@ -27,7 +27,7 @@ Routine MoreGamesBtn::LoadJson() {
     co_await picture;
     if (!picture.Succeeded()) co_return;
     Ref<Image> image = MoreGameBtn->GetComponent<Image>();
-    image->sprite = WholeSprite(picture.Image(), Vector2{0.5f, 0.5f});
+    image->sprite = Sprite::Whole(picture.Image(), Vector2{0.5f, 0.5f});
 }
 
 void MoreGamesBtn::Apply(const MoreGameButton& record) {

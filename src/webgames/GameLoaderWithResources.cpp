@@ -1,10 +1,11 @@
 #include "webgames/GameLoaderWithResources.h"
 
 #include "ads/AdsController.h"
+#include "config/Catalogue.h"
 #include "config/JsonLoader.h"
-#include "config/WholeSprite.h"
 #include "core/Root.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Sprite.h"
 #include "webgames/PageAudio.h"
 #include "webgames/WebViewHost.h"
 #include "platform/services/Http.h"
@@ -19,6 +20,8 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
 } // namespace
 
 // --- Lifecycle -----------------------------------------------------------------------------
+
+GameLoaderWithResources::GameLoaderWithResources() : gameIdPrefix(GameIdDocumentPrefix()) {}
 
 void GameLoaderWithResources::OnCreate() {
     if (instance && instance.Get() != this) {
@@ -66,7 +69,7 @@ Routine GameLoaderWithResources::LoadThumbnail(Ref<Image> image, std::string url
         GetWorld().log.Error("Failed to load thumbnail: " + request.Error());
         co_return;
     }
-    image->sprite = WholeSprite(request.Image(), Vector2{0.5f, 0.5f});
+    image->sprite = Sprite::Whole(request.Image(), Vector2{0.5f, 0.5f});
 }
 
 void GameLoaderWithResources::OpenGame(const GameData& game) {

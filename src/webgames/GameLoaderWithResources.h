@@ -16,7 +16,6 @@
 // UpdateSize and ReplayGame do nothing, and OrientateRightPanel stops after re-anchoring.
 // A missing Root is reported by the engine when the layout reads it, and changes nothing.
 
-#include "config/Catalogue.h"
 #include "platform/ui/Button.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Image.h"
@@ -46,6 +45,9 @@ class GameLoaderWithResources : public Component {
 public:
     // The registered card; never cleared, so it tests false once that one is destroyed.
     static inline Ref<GameLoaderWithResources> instance;
+
+    // Takes the game-id document prefix of the catalogue origin set at this moment.
+    GameLoaderWithResources();
 
     // --- Scene-set -----------------------------------------------------------------------
     // Default "": the game id (not a URL); a registered JsonLoader's id replaces it at the first frame.
@@ -135,5 +137,5 @@ private:
     void HidePanels();
 
     Ref<SceneObject> adsBreakCanvas;              // the last "AdsBreakCanvas" lookup; its first child is the overlay
-    std::string gameIdPrefix = GameIdDocumentPrefix(); // taken at construction, like every catalogue reader
+    std::string gameIdPrefix; // taken at construction, like every catalogue reader
 };

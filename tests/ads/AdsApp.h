@@ -14,8 +14,6 @@
 #include <stdexcept>
 #include <string>
 
-// Frame time of every ad test: a binary fraction, so the times below add up exactly.
-inline constexpr double kDt = 0.25;
 inline const std::string kProbeUrl = "https://probe.test/";
 
 using Format = SimulatedAdService::Format;
@@ -64,11 +62,6 @@ struct AdsApp {
         const auto& requests = w.http.Requests();
         return static_cast<int>(
             std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.url == kProbeUrl; }));
-    }
-    [[nodiscard]] int Logged(const std::string& text, LogLevel level = LogLevel::Info) const {
-        return static_cast<int>(std::count_if(w.log.lines.begin(), w.log.lines.end(), [&](const LogLine& l) {
-            return l.level == level && l.text == text;
-        }));
     }
     [[nodiscard]] const SimulatedAdService::AdRecord& Newest(Format format) const {
         const auto* record = w.ads.Newest(format);

@@ -12,7 +12,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using Script = std::vector<std::pair<double, std::function<void()>>>;
 
-int Requests(const AdsApp& app) { return app.Logged("🔹 Showing interstitial ad..."); }
+int Requests(const AdsApp& app) { return app.w.log.Logged("🔹 Showing interstitial ad..."); }
 
 // What the player sees of the ad routines, one line per change, stamped with the game time
 // since the watch began: "60 panel on", "60 text 3", "60 probe", "63 request". Runs
@@ -178,9 +178,9 @@ TEST_F(AdsControllerTest, WithoutAWrapperTheControllerSaysSoOnceAndItsRequestsOn
     rig.controller->_ShowBannerAds(true);
     rig.controller->changeBanner(Place::BottomCenter);
     w.Frame(kDt);
-    EXPECT_EQ(Logged("🔹 Showing interstitial ad..."), 1);
-    EXPECT_EQ(Logged("🔹 Showing rewarded ad..."), 1);
-    EXPECT_EQ(Logged("🔹 Show Banner: True"), 1);
+    EXPECT_EQ(w.log.Logged("🔹 Showing interstitial ad..."), 1);
+    EXPECT_EQ(w.log.Logged("🔹 Showing rewarded ad..."), 1);
+    EXPECT_EQ(w.log.Logged("🔹 Show Banner: True"), 1);
     EXPECT_TRUE(w.ads.Ads().empty());
     EXPECT_EQ(w.log.Texts(LogLevel::Error).size(), 1u);
 }

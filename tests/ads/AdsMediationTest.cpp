@@ -15,11 +15,11 @@ TEST_F(AdsMediationTest, StartsTheServiceOnceWithTheAppKeyAndNoUserId) {
     ASSERT_EQ(w.ads.StartCalls().size(), 1u);
     EXPECT_EQ(w.ads.StartCalls()[0].appKey, "app-key");
     EXPECT_FALSE(w.ads.StartCalls()[0].userId.has_value());
-    EXPECT_EQ(Logged("Starting the ad service..."), 1);
+    EXPECT_EQ(w.log.Logged("Starting the ad service..."), 1);
 
     rig.mediation->Init();
     EXPECT_EQ(w.ads.StartCalls().size(), 1u);
-    EXPECT_EQ(Logged("Starting the ad service..."), 1);
+    EXPECT_EQ(w.log.Logged("Starting the ad service..."), 1);
 }
 
 TEST_F(AdsMediationTest, SuccessfulStartLoadsBothAdsAndTheBannerUnlessRemoveAdsIsOne) {
@@ -35,7 +35,7 @@ TEST_F(AdsMediationTest, SuccessfulStartLoadsBothAdsAndTheBannerUnlessRemoveAdsI
         EXPECT_TRUE(app.w.ads.Ads().empty()) << "nothing before the service reports its start";
         app.StartService();
 
-        EXPECT_EQ(app.Logged("✅ Ad service started"), 1);
+        EXPECT_EQ(app.w.log.Logged("✅ Ad service started"), 1);
         const auto& rewarded = app.Newest(Format::Rewarded);
         const auto& interstitial = app.Newest(Format::Interstitial);
         EXPECT_EQ(rewarded.adUnitId, "rewarded-unit");
@@ -61,7 +61,7 @@ TEST_F(AdsMediationTest, FailedStartIsLoggedAndEveryLaterRequestShowsNothing) {
     Launch();
     w.ads.FailStart("no network");
     w.Frame(kDt);
-    EXPECT_EQ(Logged("The ad service failed to start: no network", LogLevel::Error), 1);
+    EXPECT_EQ(w.log.Logged("The ad service failed to start: no network", LogLevel::Error), 1);
     EXPECT_TRUE(w.ads.Ads().empty());
 
     w.log.Clear();
@@ -83,7 +83,7 @@ TEST_F(AdsMediationTest, FirstInterstitialShowsAndFreezesGameTimeAndAudioUntilIt
     RunToRealTime(30);
 
     EXPECT_TRUE(rig.mediation->ShowInterstital());
-    EXPECT_EQ(Logged("Okkk"), 1);
+    EXPECT_EQ(w.log.Logged("Okkk"), 1);
     EXPECT_EQ(w->time.timeScale, 0.0f);
     EXPECT_TRUE(w->audio.paused);
     EXPECT_FALSE(rig.mediation->firstEntry);
@@ -121,8 +121,8 @@ TEST_F(AdsMediationTest, CooldownCountsFromTheCloseAndAGapEqualToItPasses) {
         app.RunToRealTime(closedAt + c.gapAfterClose);
 
         EXPECT_EQ(app.rig.mediation->ShowInterstital(), c.shows);
-        EXPECT_EQ(app.Logged("Interstitial cooldown active"), c.shows ? 0 : 1);
-        EXPECT_EQ(app.Logged("Okkk"), c.shows ? 2 : 1);
+        EXPECT_EQ(app.w.log.Logged("Interstitial cooldown active"), c.shows ? 0 : 1);
+        EXPECT_EQ(app.w.log.Logged("Okkk"), c.shows ? 2 : 1);
         EXPECT_EQ(app.w->time.timeScale, c.shows ? 0.0f : 1.0f);
     }
 }
@@ -134,7 +134,7 @@ TEST_F(AdsMediationTest, WithFirstEntryOffRequestsOfTheFirstCooldownAreRefused) 
         RunToRealTime(t);
         EXPECT_FALSE(rig.mediation->ShowInterstital()) << t;
     }
-    EXPECT_EQ(Logged("Interstitial cooldown active"), 2);
+    EXPECT_EQ(w.log.Logged("Interstitial cooldown active"), 2);
     RunToRealTime(120);
     EXPECT_TRUE(rig.mediation->ShowInterstital());
 }
@@ -201,7 +201,7 @@ TEST_F(AdsMediationTest, WithoutARegisteredControllerTheDefaultCooldownAppliesAn
 
     RunToRealTime(119.75);
     EXPECT_FALSE(mediation->ShowInterstital());
-    EXPECT_EQ(Logged("Interstitial cooldown active"), 1);
+    EXPECT_EQ(w.log.Logged("Interstitial cooldown active"), 1);
     EXPECT_EQ(w.log.Count(LogLevel::Error, "AdsMediation on 'LoneWrapper': no AdsController"), 1);
     RunToRealTime(120);
     EXPECT_TRUE(mediation->ShowInterstital());
@@ -243,12 +243,12 @@ TEST_F(AdsMediationTest, RewardedRequestWithNoReadyAdNeitherKeepsNorCallsTheComp
     Launch();
     StartService();
     rig.controller->TestReward();
-    EXPECT_EQ(Logged("🔹 Showing rewarded ad..."), 1);
+    EXPECT_EQ(w.log.Logged("🔹 Showing rewarded ad..."), 1);
 
     w.ads.SetReady(Format::Rewarded, true);
     w.ads.GrantReward();
     w.Frame(kDt);
-    EXPECT_EQ(Logged("✅ Reward triggered"), 0);
+    EXPECT_EQ(w.log.Logged("✅ Reward triggered"), 0);
     EXPECT_EQ(Newest(Format::Rewarded).shows, 0);
 }
 
@@ -257,15 +257,15 @@ TEST_F(AdsMediationTest, RewardedRequestWithNoReadyAdNeitherKeepsNorCallsTheComp
 TEST_F(AdsMediationTest, ShowBannerLogsAndHidesOrShowsTheBannerOnlyWhenOneExists) {
     Launch();
     rig.controller->_ShowBannerAds(false);
-    EXPECT_EQ(Logged("🔹 Show Banner: False"), 1);
+    EXPECT_EQ(w.log.Logged("🔹 Show Banner: False"), 1);
     EXPECT_TRUE(w.ads.Ads().empty());
 
     StartService();
     rig.controller->_ShowBannerAds(false);
-    EXPECT_EQ(Logged("🔹 Show Banner: False"), 2);
+    EXPECT_EQ(w.log.Logged("🔹 Show Banner: False"), 2);
     EXPECT_FALSE(Newest(Format::Banner).visible);
     rig.controller->_ShowBannerAds(true);
-    EXPECT_EQ(Logged("🔹 Show Banner: True"), 1);
+    EXPECT_EQ(w.log.Logged("🔹 Show Banner: True"), 1);
     EXPECT_TRUE(Newest(Format::Banner).visible);
 }
 

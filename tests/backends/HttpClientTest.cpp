@@ -2,6 +2,7 @@
 #include "backends/ScriptedHttpClient.h"
 #include "platform/scene/World.h"
 #include "support/LoopbackServer.h"
+#include "support/TestTexture.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>

@@ -88,7 +88,7 @@ struct SceneRig {
 
 TEST(ConfigLoaderTest, TogglesApplyInArrayOrderAmongActiveObjects) {
     SceneRig rig;
-    const TexturePtr a = Picture(10, 20), b = Picture(3, 3), g = Picture(5, 7);
+    const TexturePtr a = TestTexture(10, 20), b = TestTexture(3, 3), g = TestTexture(5, 7);
     rig.w.http.AnswerImage("https://img.test/a.png", a);
     rig.w.http.AnswerImage("https://img.test/b.png", b);
     rig.w.http.AnswerImage("https://img.test/g1.png", g);
@@ -129,7 +129,7 @@ TEST(ConfigLoaderTest, ButtonsAreWiredByPositionUpToTheShorterList) {
         SceneRig rig;
         std::vector<TexturePtr> pictures;
         for (int i = 0; i < c.entries; ++i) {
-            pictures.push_back(Picture(2 + i, 2));
+            pictures.push_back(TestTexture(2 + i, 2));
             rig.w.http.AnswerImage("https://img.test/link" + std::to_string(i) + ".png", pictures.back());
         }
         rig.w.http.AnswerText(kDoc, Document("", Links(c.entries)));
@@ -157,7 +157,7 @@ TEST(ConfigLoaderTest, ButtonsAreWiredByPositionUpToTheShorterList) {
 TEST(ConfigLoaderTest, AppliesInTheFrameTheDocumentArrivesAndTheLaterPictureWins) {
     SceneRig rig;
     rig.w.http.autoComplete = false;
-    const TexturePtr first = Picture(4, 4), second = Picture(6, 6);
+    const TexturePtr first = TestTexture(4, 4), second = TestTexture(6, 6);
     rig.w.http.AnswerImage("https://img.test/first.png", first);
     rig.w.http.AnswerImage("https://img.test/link0.png", second);
     rig.w.http.AnswerText(kDoc, Document(Toggle("Alpha", false, "https://img.test/first.png"), Links(1)));
@@ -234,7 +234,7 @@ TEST(ConfigLoaderTest, AbsentListIsAnEmptyOne) {
             HttpResult r;
             r.success = true;
             r.status = 200;
-            r.texture = Picture(2, 2);
+            r.texture = TestTexture(2, 2);
             return r;
         }());
         rig.w.http.AnswerText(kDoc, c.body);
@@ -248,7 +248,7 @@ TEST(ConfigLoaderTest, AbsentListIsAnEmptyOne) {
 
 TEST(ConfigLoaderTest, FailedPictureKeepsItsSpriteWhileTheRestApplies) {
     SceneRig rig;
-    const TexturePtr ok = Picture(3, 5);
+    const TexturePtr ok = TestTexture(3, 5);
     rig.w.http.AnswerError("https://img.test/dead.png", "Couldn't connect to server");
     rig.w.http.AnswerImage("https://img.test/ok.png", ok);
     rig.w.http.AnswerError("https://img.test/link0.png", "HTTP 404", 404);
@@ -268,7 +268,7 @@ TEST(ConfigLoaderTest, FailedPictureKeepsItsSpriteWhileTheRestApplies) {
 
 TEST(ConfigLoaderTest, MissingButtonOrImageIsReportedAfterTheSwitch) {
     SceneRig rig;
-    const TexturePtr a = Picture(2, 2);
+    const TexturePtr a = TestTexture(2, 2);
     rig.w.http.AnswerOthers([&] {
         HttpResult r;
         r.success = true;

@@ -1,28 +1,19 @@
 #pragma once
-// Shared pieces of the remote-configuration tests: pictures to answer with, and checks of
-// the sprites cut from them.
+// Shared pieces of the remote-configuration tests: checks of the sprites cut from the
+// pictures they answer with (support/TestTexture.h), buttons as scene data makes them, and
+// the check of a failed document's error line.
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/scene/World.h"
 #include "support/CapturedLog.h"
+#include "support/TestTexture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-
-// A decoded picture of `width` x `height` pixels.
-inline TexturePtr Picture(int width, int height, std::string name = "picture") {
-    auto texture = std::make_shared<Texture>();
-    texture->width = width;
-    texture->height = height;
-    texture->rgba.assign(static_cast<std::size_t>(width) * height * 4, 0x80);
-    texture->name = std::move(name);
-    return texture;
-}
 
 // A sprite of the whole of `texture`, placed by `pivot`.
 inline void ExpectWholeSprite(const SpritePtr& sprite, const TexturePtr& texture, Vector2 pivot) {
@@ -41,7 +32,7 @@ inline Button& MakeButton(World& world, std::string name, SpritePtr sprite = nul
 }
 
 // A sprite that stands for what the scene data gave an image.
-inline SpritePtr SceneSprite() { return Sprite::Create(Picture(4, 4, "scene"), Rect{0, 0, 4, 4}, Vector2{0.5f, 0.5f}); }
+inline SpritePtr SceneSprite() { return Sprite::Create(TestTexture(4, 4, "scene"), Rect{0, 0, 4, 4}, Vector2{0.5f, 0.5f}); }
 
 // The single error line of a document that failed: `expectedLine` when the request failed,
 // or (when it is empty) the reader's own text reported by the engine, ending `readerSuffix`.

@@ -104,7 +104,7 @@ TEST_F(JsonLoaderTest, InfoLinesAndButtonFollowTheFlags) {
     for (const Case& c : cases) {
         LoaderRig rig;
         rig.w.http.AnswerText(kPrefix + "g", c.body);
-        rig.w.http.AnswerImage(kPromo, Picture(8, 4));
+        rig.w.http.AnswerImage(kPromo, TestTexture(8, 4));
         rig.Launch("g", /*buttonActive=*/!c.isActive);
         rig.w.Run(0.2);
         std::vector<std::string> expected = {"Début du chargement du fichier JSON.",
@@ -124,7 +124,7 @@ TEST_F(JsonLoaderTest, ConfigCountsAsLoadedBeforeThePictureArrives) {
     LoaderRig rig;
     rig.w.http.autoComplete = false;
     rig.w.http.AnswerText(kPrefix + "g", body);
-    const TexturePtr promo = Picture(16, 9);
+    const TexturePtr promo = TestTexture(16, 9);
     rig.w.http.AnswerImage(kPromo, promo);
     int raised = 0;
     bool loadedWhenRaised = false;

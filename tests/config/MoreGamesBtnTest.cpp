@@ -68,7 +68,7 @@ TEST(MoreGamesBtnTest, RecordSetsActiveStateAndLinkOnArrivalThenThePicture) {
         ButtonRig rig;
         rig.w.http.autoComplete = false;
         rig.w.http.AnswerText(kRecord, c.record);
-        const TexturePtr picture = Picture(12, 6);
+        const TexturePtr picture = TestTexture(12, 6);
         rig.w.http.AnswerImage(kPicture, picture);
         rig.Launch(/*buttonActive=*/!c.active);
         rig.w.Frame();
@@ -124,7 +124,7 @@ TEST(MoreGamesBtnTest, FailuresAreSilentAndKeepWhatWasApplied) {
         if (c.pictureFails) {
             rig.w.http.AnswerError(kPicture, "Couldn't connect to server");
         } else {
-            rig.w.http.AnswerImage(kPicture, Picture(2, 2));
+            rig.w.http.AnswerImage(kPicture, TestTexture(2, 2));
         }
         rig.Launch(/*buttonActive=*/false);
         rig.w.Run(0.5);
@@ -158,7 +158,7 @@ TEST(MoreGamesBtnTest, MissingButtonLeavesEverythingAlone) {
     for (bool destroyed : {false, true}) {
         ButtonRig rig;
         rig.w.http.AnswerText(kRecord, R"({"active":false,"imageUrl":")" + kPicture + R"("})");
-        rig.w.http.AnswerImage(kPicture, Picture(2, 2));
+        rig.w.http.AnswerImage(kPicture, TestTexture(2, 2));
         rig.Launch(/*buttonActive=*/true, /*setButton=*/false);
         SceneObject* object = &rig.button->Owner();
         if (destroyed) {

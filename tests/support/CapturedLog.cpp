@@ -21,3 +21,9 @@ int CapturedLog::Count(LogLevel level, const std::string& part) const {
     }
     return n;
 }
+
+int CapturedLog::Logged(const std::string& text, LogLevel level) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.level == level && l.text == text;
+    return n;
+}

@@ -21,6 +21,8 @@ public:
     [[nodiscard]] std::vector<std::string> Texts() const;
     // Lines at `level` whose text contains `part`.
     [[nodiscard]] int Count(LogLevel level, const std::string& part) const;
+    // Lines at `level` whose text is `text`, whole.
+    [[nodiscard]] int Logged(const std::string& text, LogLevel level = LogLevel::Info) const;
     void Clear() { lines.clear(); }
 
     std::vector<LogLine> lines;

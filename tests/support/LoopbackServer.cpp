@@ -1,7 +1,5 @@
 #include "support/LoopbackServer.h"
 
-#include <stb/stb_image_write.h>
-
 #include <chrono>
 #include <csignal>
 
@@ -20,19 +18,4 @@ bool LoopbackServer::Start() {
 void LoopbackServer::Stop() {
     server.stop();
     if (thread_.joinable()) thread_.join();
-}
-
-std::vector<std::uint8_t> TestPattern(int width, int height) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 37 + i / 4);
-    return rgba;
-}
-
-std::string EncodeTestPng(int width, int height) {
-    const std::vector<std::uint8_t> rgba = TestPattern(width, height);
-    std::string png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
-        &png, width, height, 4, rgba.data(), width * 4);
-    return png;
 }

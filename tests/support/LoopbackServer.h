@@ -1,13 +1,11 @@
 #pragma once
-// Test helpers for real HTTP on loopback: a server on a free 127.0.0.1 port, run on a
-// thread of its own, and PNG bytes with a known pixel pattern.
+// A test server for real HTTP on loopback: a free 127.0.0.1 port, run on a thread of its own.
+// (PNG bytes to serve: support/TestTexture.h.)
 
 #include <httplib.h>
 
-#include <cstdint>
 #include <string>
 #include <thread>
-#include <vector>
 
 class LoopbackServer {
 public:
@@ -26,8 +24,3 @@ private:
     std::thread thread_;
     int port_ = 0;
 };
-
-// RGBA pixels with a pattern, so a decode that scrambles them is seen.
-[[nodiscard]] std::vector<std::uint8_t> TestPattern(int width, int height);
-// The pattern encoded as a PNG file's bytes.
-[[nodiscard]] std::string EncodeTestPng(int width, int height);

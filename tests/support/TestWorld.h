@@ -1,5 +1,6 @@
 #pragma once
-// A World on simulated services, with helpers that step it by a given time.
+// A World on simulated services, with helpers that step it by a given time, and the frame
+// time that the app's tests step it with.
 
 #include "backends/MemoryPreferences.h"
 #include "backends/RecordingUrlOpener.h"
@@ -10,6 +11,9 @@
 #include "support/CapturedLog.h"
 
 #include <memory>
+
+// Frame time of the app's tests: a binary fraction, so the times they step to add up exactly.
+inline constexpr double kDt = 0.25;
 
 struct TestWorld {
     CapturedLog log;

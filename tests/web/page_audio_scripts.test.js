@@ -1,8 +1,9 @@
 'use strict';
 // Runs the injected page audio scripts in headless Chromium against fixture pages served on
 // loopback, and checks the page state and console output each script leaves.
-// Every evaluation goes through CDP Runtime.evaluate with userGesture false, so no step of the
-// suite grants the page a user activation that would hide an autoplay fault.
+// Every evaluation goes through the DevTools protocol's Runtime.evaluate with userGesture
+// false, so no step of the suite grants the page a user activation that would hide an
+// autoplay fault.
 
 const { describe, test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -220,14 +221,14 @@ const READY = {
 
 async function openPage(fixture) {
   const page = await browser.newPage();
-  const cdp = await page.context().newCDPSession(page);
+  const devtools = await page.context().newCDPSession(page);
   const consoleCalls = [];
-  cdp.on('Runtime.consoleAPICalled', (event) => consoleCalls.push(describeConsoleCall(event)));
-  await cdp.send('Runtime.enable');
+  devtools.on('Runtime.consoleAPICalled', (event) => consoleCalls.push(describeConsoleCall(event)));
+  await devtools.send('Runtime.enable');
   await page.goto(mainOrigin + fixture);
 
   const rawEvaluate = (expression) =>
-    cdp.send('Runtime.evaluate', { expression, userGesture: false, awaitPromise: true, returnByValue: true });
+    devtools.send('Runtime.evaluate', { expression, userGesture: false, awaitPromise: true, returnByValue: true });
 
   const session = {
     close: () => page.context().close(),

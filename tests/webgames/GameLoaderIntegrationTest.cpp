@@ -15,6 +15,7 @@
 #include "platform/scene/World.h"
 #include "support/CapturedLog.h"
 #include "support/LoopbackServer.h"
+#include "support/TestTexture.h"
 #include "webgames/GameLoaderWithResources.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "core/Root.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "support/TestTexture.h"
 #include "webgames/GameLoaderWithResources.h"
 #include "webgames/PageScripts.h"
 
@@ -23,15 +24,6 @@ const std::string kDocument = R"({"isActive": false, "imageUrl": "https://promo.
   "url": "https://games.test/play/7", "thumbnailUrl": "https://games.test/thumb/7.png", "CloseGame": false})";
 
 std::string DocUrl(const std::string& id) { return CatalogueOrigin() + "/jsongenerate/api.php?game_id=" + id; }
-
-TexturePtr MakeTexture(int width, int height, std::string name) {
-    auto texture = std::make_shared<Texture>();
-    texture->width = width;
-    texture->height = height;
-    texture->rgba.assign(static_cast<std::size_t>(width) * height * 4, 0x7f);
-    texture->name = std::move(name);
-    return texture;
-}
 
 // The reader's own error text for a body it rejects.
 std::string ReaderError(const std::string& body) {
@@ -76,7 +68,7 @@ struct CardApp : WebViewWorld {
     Ref<RectTransform> upPanel;
     Ref<SceneObject> countdownPanel;
     SpritePtr sceneSprite;
-    TexturePtr thumbnail = MakeTexture(6, 4, "thumb");
+    TexturePtr thumbnail = TestTexture(6, 4, "thumb");
 
     CardApp() {
         w.http.AnswerText(DocUrl("game-7"), kDocument);
@@ -158,7 +150,7 @@ private:
         title->text = "Card title";
         SceneObject& thumb = world.CreateObject("Thumbnail", &cardObject);
         image = thumb.AddComponent<Image>();
-        sceneSprite = Sprite::Create(MakeTexture(2, 2, "placeholder"), Rect{0, 0, 2, 2}, Vector2{0.5f, 0.5f});
+        sceneSprite = Sprite::Create(TestTexture(2, 2, "placeholder"), Rect{0, 0, 2, 2}, Vector2{0.5f, 0.5f});
         image->sprite = sceneSprite;
         gameButton = world.CreateObject("PlayButton", &cardObject).AddComponent<Button>();
         const Log* log = &world.log;

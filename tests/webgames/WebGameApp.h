@@ -29,8 +29,6 @@
 #include <utility>
 #include <vector>
 
-// Frame time of these tests: a binary fraction, so the times below add up exactly.
-inline constexpr double kDt = 0.25;
 inline const std::string kGameUrl = "file:///android_asset/Game/Index.html";
 
 using Lines = std::vector<std::string>;
@@ -68,11 +66,6 @@ struct WebViewWorld {
     [[nodiscard]] const SimulatedWebViewService::ViewRecord& View() const {
         if (!views.Latest()) throw std::logic_error("no web view was created");
         return *views.Latest();
-    }
-    [[nodiscard]] int Logged(LogLevel level, const std::string& text) const {
-        int n = 0;
-        for (const LogLine& l : w.log.lines) n += l.level == level && l.text == text;
-        return n;
     }
 };
 

@@ -102,7 +102,7 @@ TEST_F(WebViewManagerTest, RemoveAdsTwoLeavesTheControllersOwnInterstitialsOn) {
     w.prefs.SetInt("RemoveAds", 2);
     Open();
     ads->ShowInterstitialAd();
-    EXPECT_EQ(Logged(LogLevel::Info, "🔹 Showing interstitial ad..."), 1);
+    EXPECT_EQ(w.log.Logged("🔹 Showing interstitial ad..."), 1);
 }
 
 TEST_F(WebViewManagerTest, AnInterstitialOnScreenHoldsTheNextBreakUntilItCloses) {
@@ -118,15 +118,15 @@ TEST_F(WebViewManagerTest, AnInterstitialOnScreenHoldsTheNextBreakUntilItCloses)
 
     w.Run(20, kDt);
     EXPECT_EQ(GameTime(), 63) << "game time stands still under the ad";
-    EXPECT_EQ(Logged(LogLevel::Info, "overlay on"), 1);
+    EXPECT_EQ(w.log.Logged("overlay on"), 1);
 
     w.ads.CloseInterstitial();
     w.Frame(kDt);
     EXPECT_EQ(w->time.timeScale, 1.0f);
     RunTo(123 - kDt);
-    EXPECT_EQ(Logged(LogLevel::Info, "overlay on"), 1);
+    EXPECT_EQ(w.log.Logged("overlay on"), 1);
     w.Frame(kDt);
-    EXPECT_EQ(Logged(LogLevel::Info, "overlay on"), 2) << "the next break, WTime seconds of running game time on";
+    EXPECT_EQ(w.log.Logged("overlay on"), 2) << "the next break, WTime seconds of running game time on";
     EXPECT_EQ(w->time.realtimeSinceStartup - shownAt, 20 + kDt + 60);
 }
 
@@ -203,7 +203,7 @@ TEST_F(WebViewManagerTest, BackTearsDownResumesTheAppsAudioAndLoadsSceneZero) {
         EXPECT_TRUE(app.View().destroyed);
         EXPECT_FALSE(app.audio->IsWvActive);
         EXPECT_FALSE(app.music->IsPaused()) << "the app's music resumes";
-        EXPECT_EQ(app.Logged(LogLevel::Info, "🔹 Showing interstitial ad..."), 0);
+        EXPECT_EQ(app.w.log.Logged("🔹 Showing interstitial ad..."), 0);
     }
 }
 
@@ -236,7 +236,7 @@ TEST_F(WebViewManagerTest, WithoutAUsableOverlayBreaksAndBackReportItAndRunTheRe
         Options options;
         options.overlay = c.overlay;
         app.Open(options);
-        EXPECT_EQ(app.Logged(LogLevel::Info, "Found AdsBreakCanvas by name"), c.found);
+        EXPECT_EQ(app.w.log.Logged("Found AdsBreakCanvas by name"), c.found);
 
         Lines breakLines = Break(60);
         breakLines.front() = "60 error: " + NoOverlay("on");

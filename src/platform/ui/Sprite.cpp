@@ -3,6 +3,7 @@
 #include "platform/scene/EngineError.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 std::string Describe(const Rect& r) {
@@ -27,4 +28,10 @@ std::shared_ptr<Sprite> Sprite::Create(TexturePtr texture, Rect rect, Vector2 pi
     sprite->rect = rect;
     sprite->pivot = pivot;
     return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::Whole(TexturePtr texture, Vector2 pivot) {
+    const Rect whole{0, 0, texture ? static_cast<float>(texture->width) : 0.0f,
+                     texture ? static_cast<float>(texture->height) : 0.0f};
+    return Create(std::move(texture), whole, pivot);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Sprite: a picture cut from a texture, with the point it is placed by.
 //
-// Made by Sprite::Create (from a downloaded texture, or by the scene data) and shared by
-// the images and renderers that show it; it keeps its texture alive.
+// Made by Sprite::Create or Sprite::Whole (from a downloaded texture, or by the scene data)
+// and shared by the images and renderers that show it; it keeps its texture alive.
 
 #include "platform/math/Math.h"
 #include "platform/math/Rect.h"
@@ -20,6 +20,8 @@ struct Sprite {
     // A sprite of `rect` within `texture`, placed by `pivot`. A null texture, or a rectangle
     // that leaves the texture, raises an engine error.
     [[nodiscard]] static std::shared_ptr<Sprite> Create(TexturePtr texture, Rect rect, Vector2 pivot);
+    // A sprite of the whole of `texture`, placed by `pivot`. A null texture raises an engine error.
+    [[nodiscard]] static std::shared_ptr<Sprite> Whole(TexturePtr texture, Vector2 pivot);
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;
