@@ -24,6 +24,10 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
+    if (GetWorld().InEditMode()) {
+        GetWorld().log.Error("cannot start a routine of " + TypeLabel() + " in edit mode");
+        return {};
+    }
     if (destroyed_ || !owner_->ActiveInHierarchy()) {
         GetWorld().log.Error("cannot start a routine of " + TypeLabel() + ": its object '" + owner_->name +
                              "' is inactive or destroyed");

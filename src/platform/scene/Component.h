@@ -25,6 +25,11 @@
 //   OnDisable    when it stops being active and enabled (deactivation, disabling, destruction)
 //   OnDestroy    once, when it or its object is destroyed (if OnCreate ran)
 //
+// Edit mode (World::OpenSceneForEditing): only classes that declare
+// `static constexpr bool kRunsInEditMode = true;` get OnCreate, OnEnable and OnStart, and
+// nothing else runs. The editor's inspector lists what OnInspect hands it and calls
+// OnFieldChanged after it sets a field (see Inspector.h).
+//
 // An engine error raised inside a hook (a missing reference) is caught at that hook,
 // logged at error level with the component's and object's names, and the frame goes on.
 
@@ -38,6 +43,7 @@ class SceneObject;
 class World;
 struct Contact;
 struct PointerEvent;
+class Inspection;
 
 class Component : public Object {
 public:
@@ -76,6 +82,8 @@ protected:
     virtual void OnBeginDrag(const PointerEvent&) { lacksDragHooks_ = true; }
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
+    virtual void OnInspect(Inspection&) {}
+    virtual void OnFieldChanged() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -84,6 +92,7 @@ private:
     friend class SceneObject;
     friend class RoutineScheduler;
     friend class PointerInput;
+    friend class Inspector;
 
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
 
@@ -93,6 +102,7 @@ private:
     bool lacksUpdateHook_ = false;
     bool lacksFixedHook_ = false;
     bool lacksDragHooks_ = false;
+    bool runsInEditMode_ = false;
     bool enabled_ = true;
     bool created_ = false;     // OnCreate ran
     bool enableHooked_ = false; // OnEnable ran and OnDisable has not since

@@ -62,7 +62,6 @@ public:
 
 private:
     friend class World;
-    friend class Transform;
     friend class Component;
     SceneObject(World* world, std::string objectName);
     Component& Attach(std::unique_ptr<Component> component);
@@ -83,6 +82,7 @@ private:
 template <class T, class... Args> T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    if constexpr (requires { T::kRunsInEditMode; }) component->runsInEditMode_ = T::kRunsInEditMode;
     T& ref = *component;
     Attach(std::move(component));
     return ref;

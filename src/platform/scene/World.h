@@ -5,6 +5,7 @@
 //   Objects      CreateObject, Destroy, KeepAcrossLoads, Find, FindObjectOfType(s), Objects
 //   Templates    Instantiate: build a fresh object tree from a template, place it, run hooks
 //   Scenes       RegisterScene, LoadScene (at the end of the frame), LoadSceneNow (between frames)
+//   Edit mode    OpenSceneForEditing: build a scene for an editor instead of playing it
 //   Frame        Step(dt), whose phases run in this order:
 //                  1. service polls       HTTP, ads and web views deliver their events
 //                  2. first-frame hooks   components that have not had theirs
@@ -111,6 +112,13 @@ public:
     // -1 before the first load.
     [[nodiscard]] int ActiveSceneIndex() const { return activeScene_; }
 
+    // --- Edit mode -----------------------------------------------------------------------
+    // Builds the scene for editing: only components whose class runs in edit mode (see
+    // Component.h) get their creation, enable and first-frame hooks, within this call;
+    // from then on Step does nothing and no routine starts. A world stays in edit mode.
+    void OpenSceneForEditing(int buildIndex);
+    [[nodiscard]] bool InEditMode() const { return editMode_; }
+
     // --- Frame ---------------------------------------------------------------------------
     // One frame of `dt` seconds of unscaled time, in the phases listed above.
     void Step(double dt);
@@ -202,6 +210,7 @@ private:
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
     bool hookListsDirty_ = false; // entries to drop at the next release
+    bool editMode_ = false;
     // Last member: routines end before anything they could touch goes.
     RoutineScheduler routines_;
 };

@@ -13,6 +13,7 @@ constexpr int kMaxPhysicsStepsPerFrame = 50;
 } // namespace
 
 void World::Step(double dt) {
+    if (editMode_) return; // an editor shows the scene; it does not play it
     BeginFrame(dt);
     PollServices();      // 1. service polls
     RunStarts();         // 2. first-frame hooks

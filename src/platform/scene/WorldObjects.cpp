@@ -52,7 +52,7 @@ void World::QueueForBuild(SceneObject& o) {
 }
 
 void World::ActivateComponent(Component& c) {
-    if (c.destroyed_) return;
+    if (c.destroyed_ || (editMode_ && !c.runsInEditMode_)) return;
     if (buildDepth_ > 0) {
         // Also for objects from before the build (kept ones) that the scene data switches on.
         QueueForBuild(c.Owner());

@@ -52,3 +52,12 @@ void World::LoadPendingScene() {
     BuildScene(index);
 }
 
+
+void World::OpenSceneForEditing(int buildIndex) {
+    if (!CheckSceneRegistered(buildIndex)) return;
+    editMode_ = true;
+    pendingScene_ = -1;
+    BuildScene(buildIndex);
+    RunStarts(); // an editor has no frames: first-frame hooks run now
+    Release();
+}
