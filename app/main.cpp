@@ -141,7 +141,9 @@ int main(int argc, char** argv) {
         std::printf("dorvel-hub demo: catalogue host %s\n", config.catalogueOrigin.c_str());
     }
 
-    CurlHttpClient http;
+    CurlHttpClient::Settings httpSettings;
+    httpSettings.userAgent = "dorvel-hub";
+    CurlHttpClient http(httpSettings);
     RecordingUrlOpener links(log); // the demo prints the links it would open
     // One program run: the preferences read from their file, the simulated services, the World.
     struct Run {
@@ -191,6 +193,7 @@ int main(int argc, char** argv) {
             std::string why;
             if (!server.Start(why)) host.world->log.Error(why);
         } else {
+            http.CloseIdleConnections(); // else the server's stop waits out their keep-alive
             server.Stop();
         }
     };
