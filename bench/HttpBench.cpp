@@ -7,6 +7,8 @@
 //   HundredImagesAtOnce   100 PNGs of ~50 KiB, decoded
 //   CompressedBomb        64 MiB of zeros in ~64 KiB of gzip, as an image: stops at 32 MiB
 //   TwentyNewTlsConnections  20 HTTPS requests at once from a fresh client, each a handshake
+//                         (the test server's listen backlog is 5: a batch whose connections
+//                         overflow it waits ~1 s for the kernel to resend a SYN)
 //   OneMebibyteDocument   one text body of 1 MiB
 
 #include "backends/CurlHttpClient.h"
