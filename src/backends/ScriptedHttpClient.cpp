@@ -108,6 +108,10 @@ void ScriptedHttpClient::Poll() {
     live_.erase(std::remove_if(live_.begin(), live_.end(), [](Operation* op) { return op->done_; }), live_.end());
 }
 
+bool ScriptedHttpClient::Wait(double /*maxSeconds*/) {
+    return std::any_of(live_.begin(), live_.end(), [this](const Operation* op) { return autoComplete || op->released_; });
+}
+
 HttpResult ScriptedHttpClient::AnswerFor(const Request& request) const {
     HttpResult result;
     if (auto it = answers_.find(request.url); it != answers_.end())

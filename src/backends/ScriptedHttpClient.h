@@ -5,6 +5,7 @@
 //   autoComplete    answers show at the next Poll(), or only once the test releases them
 //   Complete...     releases held requests; they show at the next Poll()
 //   Requests        every request made, in order, and whether it was aborted
+//   Wait            never blocks: answers come from the script, not with time
 //
 // A test creates and destroys it. Operations that outlive it are done with an error.
 
@@ -45,12 +46,14 @@ public:
 
     // Records.
     [[nodiscard]] const std::vector<Request>& Requests() const { return requests_; }
-    [[nodiscard]] std::size_t InFlight() const { return live_.size(); }
 
     // HttpClient. An unanswered URL fails with "no scripted answer for <url>".
     [[nodiscard]] std::unique_ptr<HttpOperation> Get(const std::string& url, HttpBodyKind kind,
                                                      int timeoutSeconds) override;
     void Poll() override;
+    [[nodiscard]] std::size_t InFlight() const override { return live_.size(); }
+    // Returns at once whether the next Poll() completes a request.
+    bool Wait(double maxSeconds) override;
 
     ScriptedHttpClient() = default;
     ~ScriptedHttpClient() override;

@@ -8,12 +8,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <stb/stb_image_write.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -62,7 +65,49 @@ bool WaitUntil(const std::atomic<bool>& flag, std::chrono::seconds limit = 5s) {
     return flag;
 }
 
-constexpr std::size_t kBodyLimit = 4096;
+// Polls for `duration`, like frames do.
+void PollFor(HttpClient& client, std::chrono::milliseconds duration) {
+    const auto end = Clock::now() + duration;
+    while (Clock::now() < end) {
+        client.Poll();
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+double Seconds(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+// CPU time of the calling thread: what a call costs itself, whatever else the machine runs.
+double ThreadCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Random pixels, which PNG can't shrink: the file is larger than the raw RGBA.
+std::string NoisePng(int width, int height) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    std::uint32_t state = 12345;
+    for (auto& byte : rgba) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+        &png, width, height, 4, rgba.data(), width * 4);
+    return png;
+}
+
+// 64 MiB of zeros in about 64 KiB of gzip; made once.
+const std::string& BigBomb() {
+    static const std::string bomb = Gzip(std::string(64 * 1024 * 1024, '\0'));
+    return bomb;
+}
+
+constexpr std::size_t kBodyLimit = 4096;   // Text
+constexpr std::size_t kImageLimit = 16384; // Image
 constexpr int kSideLimit = 32;
 
 // A loopback server with one route per behaviour, and a client with small limits.
@@ -121,6 +166,40 @@ protected:
         server_.Get("/garbage.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("not an image", "image/png");
         });
+        server_.Get("/noise.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(NoisePng(kSideLimit, kSideLimit), "image/png");
+        });
+        server_.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(kImageLimit + 1, 'h'), "image/png");
+        });
+        server_.Get("/bomb", [](const httplib::Request&, httplib::Response& res) {
+            static const std::string bomb = Gzip(std::string(1024 * 1024, '\0'));
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(bomb, "application/octet-stream");
+        });
+        server_.Get("/big-bomb", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(BigBomb(), "application/octet-stream");
+        });
+        server_.Get("/mebibyte", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(1024 * 1024, 'm'), "application/octet-stream");
+        });
+        server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
+        server_.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("ftp://127.0.0.1/file");
+        });
+        server_.Get("/port", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::to_string(req.remote_port), "text/plain");
+        });
+        server_.Get("/agent", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.has_header("User-Agent") ? req.get_header_value("User-Agent") : "(none)", "text/plain");
+        });
+        server_.Get("/delay", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(200ms);
+            res.set_content("done", "text/plain");
+        });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             const auto deadline = Clock::now() + 5s;
             while (!release_ && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
@@ -145,7 +224,8 @@ protected:
 
         ASSERT_TRUE(loopback_.Start());
 
-        settings_.maxBodyBytes = kBodyLimit;
+        settings_.maxTextBytes = kBodyLimit;
+        settings_.maxImageBytes = kImageLimit;
         settings_.maxImageSide = kSideLimit;
     }
 
@@ -181,6 +261,8 @@ TEST_F(CurlHttpClientTest, RequestsInParallelEndAsTheTableSays) {
         {"/broken", HttpBodyKind::Text, false, 500, "HTTP/1.1 500 Internal Server Error", "boom"},
         {"/hop/5", HttpBodyKind::Text, true, 200, "", "arrived"},
         {"/hop/6", HttpBodyKind::Text, false, 302, "Maximum (5) redirects followed", ""},
+        {"/to-file", HttpBodyKind::Text, false, 302, "Protocol \"file\" not supported", ""},
+        {"/to-ftp", HttpBodyKind::Text, false, 302, "Protocol \"ftp\" not supported", ""},
         {"/exact", HttpBodyKind::Text, true, 200, "", std::string(kBodyLimit, 'e')},
         {"/big", HttpBodyKind::Text, false, 200, bodyLimitError, ""},
         {"/big-compressed", HttpBodyKind::Text, false, 200, bodyLimitError, ""},
@@ -215,6 +297,40 @@ TEST_F(CurlHttpClientTest, RequestsInParallelEndAsTheTableSays) {
             EXPECT_THAT(result.error, StartsWith(table[i].error));
         EXPECT_EQ(result.text, table[i].text);
         EXPECT_EQ(result.texture, nullptr);
+    }
+}
+
+TEST_F(CurlHttpClientTest, BodyLimitsGoByKindAndCountDecodedBytes) {
+    const std::string noise = NoisePng(kSideLimit, kSideLimit);
+    ASSERT_GT(noise.size(), kBodyLimit);
+    ASSERT_LE(noise.size(), kImageLimit);
+    const std::string textLimit = "response body larger than 4096 bytes";
+    const std::string imageLimit = "response body larger than 16384 bytes";
+    const std::vector<Outcome> table = {
+        {"/noise.png", HttpBodyKind::Image, true, 200, "", ""},
+        {"/noise.png", HttpBodyKind::Text, false, 200, textLimit, ""},
+        {"/huge.png", HttpBodyKind::Image, false, 200, imageLimit, ""},
+        {"/bomb", HttpBodyKind::Image, false, 200, imageLimit, ""},
+        {"/bomb", HttpBodyKind::Text, false, 200, textLimit, ""},
+    };
+    CurlHttpClient client(settings_);
+    std::vector<std::unique_ptr<HttpOperation>> ops;
+    std::vector<const HttpOperation*> waiting;
+    for (const Outcome& row : table) {
+        ops.push_back(client.Get(Url(row.path), row.kind, 5));
+        waiting.push_back(ops.back().get());
+    }
+
+    ASSERT_TRUE(PollUntilDone(client, waiting));
+
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(std::string(table[i].path) + (table[i].kind == HttpBodyKind::Image ? " as image" : " as text"));
+        const HttpResult& result = ops[i]->Result();
+        EXPECT_EQ(result.success, table[i].success) << result.error;
+        EXPECT_EQ(result.status, table[i].status);
+        EXPECT_EQ(result.error, table[i].error);
+        EXPECT_EQ(result.text, "");
+        EXPECT_EQ(result.texture != nullptr, table[i].success);
     }
 }
 
@@ -405,6 +521,232 @@ TEST_F(CurlHttpClientTest, DestroyingTheClientEndsItsOperationsWithAnError) {
     EXPECT_TRUE(WaitUntil(holdSawClose_));
     held.reset(); // outliving the client is safe (checked under ASan)
     slow.reset();
+}
+
+TEST_F(CurlHttpClientTest, TimedRequestsGetASlotWhileUntimedOnesHang) {
+    CurlHttpClient client(settings_); // 6 slots a kind
+    std::vector<std::unique_ptr<HttpOperation>> hanging;
+    for (int i = 0; i < 6; ++i) hanging.push_back(client.Get(Url("/slow"), HttpBodyKind::Text, 0));
+    const auto start = Clock::now();
+    auto answered = client.Get(Url("/text"), HttpBodyKind::Text, 3);
+    auto probe = client.Get(Url("/slow"), HttpBodyKind::Text, 1);
+
+    ASSERT_TRUE(PollUntilDone(client, {answered.get()}, 3s));
+    EXPECT_EQ(answered->Result().text, "hello");
+    EXPECT_LT(Clock::now() - start, 900ms);
+    ASSERT_TRUE(PollUntilDone(client, {probe.get()}, 3s));
+
+    const auto elapsed = Clock::now() - start;
+    EXPECT_FALSE(probe->Result().success);
+    EXPECT_EQ(probe->Result().error, "request timed out after 1 s");
+    EXPECT_GE(elapsed, 950ms);
+    EXPECT_LT(elapsed, 1500ms);
+    for (const auto& op : hanging) EXPECT_FALSE(op->IsDone());
+}
+
+TEST_F(CurlHttpClientTest, TimeoutCountsFromGetIncludingTimeInTheQueue) {
+    settings_.maxParallelTransfers = 1;
+    CurlHttpClient client(settings_);
+    const auto start = Clock::now();
+    auto first = client.Get(Url("/slow"), HttpBodyKind::Text, 2); // holds the only timed slot
+    auto queued = client.Get(Url("/slow"), HttpBodyKind::Text, 1);
+
+    ASSERT_TRUE(PollUntilDone(client, {queued.get()}, 3s));
+
+    const auto elapsed = Clock::now() - start;
+    EXPECT_EQ(queued->Result().error, "request timed out after 1 s, still waiting for a transfer slot");
+    EXPECT_EQ(queued->Result().status, 0);
+    EXPECT_GE(elapsed, 950ms);
+    EXPECT_LT(elapsed, 1500ms);
+    EXPECT_FALSE(first->IsDone()) << "its own timeout runs a second longer";
+}
+
+TEST_F(CurlHttpClientTest, TransferThatReceivesNothingFailsAfterTheStallLimit) {
+    settings_.stallSeconds = 0.3;
+    CurlHttpClient client(settings_);
+    const auto start = Clock::now();
+    auto untimed = client.Get(Url("/slow"), HttpBodyKind::Text, 0);
+    auto timed = client.Get(Url("/slow"), HttpBodyKind::Text, 5);
+    auto dripping = client.Get(Url("/hold"), HttpBodyKind::Text, 0); // a byte every 5 ms
+
+    ASSERT_TRUE(PollUntilDone(client, {untimed.get(), timed.get()}, 3s));
+
+    const auto elapsed = Clock::now() - start;
+    for (const auto* op : {untimed.get(), timed.get()}) {
+        EXPECT_FALSE(op->Result().success);
+        EXPECT_EQ(op->Result().error, "transfer stalled: nothing received for 0.3 s");
+    }
+    EXPECT_GE(elapsed, 280ms);
+    EXPECT_LT(elapsed, 1s);
+    PollFor(client, 400ms);
+    EXPECT_FALSE(dripping->IsDone()) << dripping->Result().error;
+}
+
+TEST_F(CurlHttpClientTest, WaitBlocksUntilAResultIsReadyForTheNextPoll) {
+    CurlHttpClient client(settings_);
+    auto start = Clock::now();
+    EXPECT_FALSE(client.Wait(5)) << "nothing in flight";
+    EXPECT_LT(Clock::now() - start, 100ms);
+
+    auto op = client.Get(Url("/delay"), HttpBodyKind::Text, 5); // answers after 200 ms
+    start = Clock::now();
+    EXPECT_FALSE(client.Wait(0.05));
+    EXPECT_GE(Clock::now() - start, 45ms);
+    EXPECT_TRUE(client.Wait(5));
+    EXPECT_GE(Clock::now() - start, 150ms);
+    EXPECT_LT(Clock::now() - start, 1500ms);
+
+    EXPECT_FALSE(op->IsDone()) << "delivered only by Poll()";
+    start = Clock::now();
+    EXPECT_TRUE(client.Wait(5)) << "still waiting for the Poll";
+    EXPECT_LT(Clock::now() - start, 100ms);
+    client.Poll();
+    ASSERT_TRUE(op->IsDone());
+    EXPECT_EQ(op->Result().text, "done");
+    EXPECT_FALSE(client.Wait(5));
+    EXPECT_LT(Clock::now() - start, 100ms);
+}
+
+TEST_F(CurlHttpClientTest, WaitIgnoresARequestDestroyedAfterItsResultArrived) {
+    CurlHttpClient client(settings_);
+    auto kept = client.Get(Url("/slow"), HttpBodyKind::Text, 0);
+    auto dropped = client.Get(Url("/text"), HttpBodyKind::Text, 0);
+    ASSERT_TRUE(client.Wait(5));
+
+    dropped.reset();
+
+    const auto start = Clock::now();
+    EXPECT_FALSE(client.Wait(0.1));
+    EXPECT_GE(Clock::now() - start, 90ms);
+    EXPECT_EQ(client.InFlight(), 1u);
+}
+
+// The frame's Poll() only hands results over: reading, decompressing and decoding happen on
+// the client's threads. Measured on the thread's CPU clock, so a busy machine can't fail it,
+// and on the wall clock with room for such a machine.
+TEST_F(CurlHttpClientTest, PollsNeverDoTheTransfersWork) {
+    struct Case {
+        const char* path;
+        HttpBodyKind kind;
+        std::string error;
+    };
+    const std::vector<Case> table = {
+        {"/mebibyte", HttpBodyKind::Text, ""},
+        {"/big-bomb", HttpBodyKind::Image, "response body larger than 33554432 bytes"},
+    };
+    (void)BigBomb(); // made before the clock starts
+    for (const Case& row : table) {
+        SCOPED_TRACE(row.path);
+        CurlHttpClient client; // the default limits: 1 MiB of text, 32 MiB of image
+        auto op = client.Get(Url(row.path), row.kind, 5);
+        double longestCpu = 0;
+        Clock::duration longestWall{};
+        const auto deadline = Clock::now() + 5s;
+        while (!op->IsDone() && Clock::now() < deadline) {
+            const double cpu = ThreadCpuSeconds();
+            const auto wall = Clock::now();
+            client.Poll();
+            longestWall = std::max(longestWall, Clock::now() - wall);
+            longestCpu = std::max(longestCpu, ThreadCpuSeconds() - cpu);
+        }
+        ASSERT_TRUE(op->IsDone());
+        EXPECT_EQ(op->Result().error, row.error);
+        if (row.error.empty()) {
+            EXPECT_EQ(op->Result().text.size(), 1024u * 1024u);
+        }
+        EXPECT_LT(longestCpu, 0.02);
+        EXPECT_LT(Seconds(longestWall), 0.1);
+    }
+}
+
+TEST_F(CurlHttpClientTest, AfterCloseIdleConnectionsTheServerStopsAtOnce) {
+    CurlHttpClient client(settings_);
+    auto op = client.Get(Url("/text"), HttpBodyKind::Text, 5);
+    ASSERT_TRUE(PollUntilDone(client, {op.get()}));
+
+    client.CloseIdleConnections();
+
+    const auto start = Clock::now();
+    loopback_.Stop(); // waits out the keep-alive of any connection still open (5 s)
+    EXPECT_LT(Clock::now() - start, 1s);
+}
+
+TEST_F(CurlHttpClientTest, CloseIdleConnectionsLeavesTransfersInFlightAlone) {
+    CurlHttpClient client(settings_);
+    auto held = client.Get(Url("/hold"), HttpBodyKind::Text, 0);
+    ASSERT_TRUE(WaitUntil(holdStarted_));
+    auto before = client.Get(Url("/port"), HttpBodyKind::Text, 5);
+    ASSERT_TRUE(PollUntilDone(client, {before.get()}));
+    auto reused = client.Get(Url("/port"), HttpBodyKind::Text, 5);
+    ASSERT_TRUE(PollUntilDone(client, {reused.get()}));
+    ASSERT_EQ(reused->Result().text, before->Result().text) << "kept alive between requests";
+
+    client.CloseIdleConnections();
+
+    auto after = client.Get(Url("/port"), HttpBodyKind::Text, 5);
+    ASSERT_TRUE(PollUntilDone(client, {after.get()}));
+    EXPECT_TRUE(after->Result().success) << after->Result().error;
+    EXPECT_NE(after->Result().text, before->Result().text) << "a new connection";
+    PollFor(client, 50ms);
+    EXPECT_FALSE(held->IsDone()) << held->Result().error;
+    EXPECT_FALSE(holdSawClose_);
+    release_ = true;
+    ASSERT_TRUE(PollUntilDone(client, {held.get()}));
+    EXPECT_TRUE(held->Result().success) << held->Result().error;
+}
+
+TEST_F(CurlHttpClientTest, UserAgentComesFromTheSettings) {
+    CurlHttpClient plain(settings_);
+    settings_.userAgent = "dorvel-hub";
+    CurlHttpClient named(settings_);
+    auto none = plain.Get(Url("/agent"), HttpBodyKind::Text, 5);
+    auto set = named.Get(Url("/agent"), HttpBodyKind::Text, 5);
+
+    ASSERT_TRUE(PollUntilDone(plain, {none.get()}));
+    ASSERT_TRUE(PollUntilDone(named, {set.get()}));
+
+    EXPECT_EQ(none->Result().text, "(none)");
+    EXPECT_EQ(set->Result().text, "dorvel-hub");
+}
+
+// HTTPS against a server whose certificate was made for the run.
+TEST(CurlHttpClientTlsTest, SelfSignedCertificateIsRefusedUnlessTheCaFileTrustsIt) {
+    TestCertificate certificate;
+    ASSERT_TRUE(certificate.Ok()) << certificate.Error();
+    LoopbackTlsServer tls(certificate);
+    tls.server.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("secret", "text/plain");
+    });
+    ASSERT_TRUE(tls.Start());
+    CurlHttpClient::Settings trusting;
+    trusting.caFile = certificate.CertFile();
+    CurlHttpClient refusing;
+    CurlHttpClient trusted(trusting);
+
+    auto refused = refusing.Get(tls.Origin() + "/text", HttpBodyKind::Text, 5);
+    auto answered = trusted.Get(tls.Origin() + "/text", HttpBodyKind::Text, 5);
+    ASSERT_TRUE(PollUntilDone(refusing, {refused.get()}));
+    ASSERT_TRUE(PollUntilDone(trusted, {answered.get()}));
+
+    EXPECT_FALSE(refused->Result().success);
+    EXPECT_THAT(refused->Result().error, HasSubstr("self-signed certificate"));
+    EXPECT_EQ(refused->Result().text, "");
+    EXPECT_TRUE(answered->Result().success) << answered->Result().error;
+    EXPECT_EQ(answered->Result().text, "secret");
+    trusted.CloseIdleConnections();
+}
+
+TEST(ScriptedHttpClientTest, WaitTellsWhetherTheNextPollCompletesARequest) {
+    ScriptedHttpClient client;
+    EXPECT_FALSE(client.Wait(1));
+    client.autoComplete = false;
+    auto op = client.Get("http://host/a", HttpBodyKind::Text, 0);
+    EXPECT_FALSE(client.Wait(1)) << "held";
+    client.CompleteAll();
+    EXPECT_TRUE(client.Wait(1));
+    client.Poll();
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FALSE(client.Wait(1));
 }
 
 // The scripted client: answers by URL, held until released when asked to.

@@ -4,3 +4,7 @@ const HttpResult& HttpRequest::Result() const {
     static const HttpResult kReleased{false, 0, "request released", {}, {}};
     return op_ ? op_->Result() : kReleased;
 }
+
+bool HttpClient::Wait(double /*maxSeconds*/) {
+    return false;
+}
