@@ -23,6 +23,7 @@
 
 #include "platform/input/HostInput.h"
 #include "platform/math/Math.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
@@ -121,6 +122,7 @@ public:
     Random random;
     Log log;
     HostInput input;
+    RenderSettings renderSettings;
 
     // --- Services ------------------------------------------------------------------------
     [[nodiscard]] Preferences& Prefs() const;
