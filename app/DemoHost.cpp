@@ -2,6 +2,8 @@
 
 #include "DemoScenes.h"
 
+#include "platform/render/RenderDescription.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cerrno>
@@ -175,6 +177,7 @@ void DemoHost::AddReports(ScenarioHost& host) {
         const auto* view = webViews_->Latest();
         return view ? SimulatedWebViewService::Describe(*view) : std::string("no web view yet");
     };
+    host.reports["render"] = [this] { return DescribeRenderState(*world_); };
 }
 
 void DemoHost::KeepPaceWithTheNetwork() {

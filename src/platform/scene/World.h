@@ -16,7 +16,8 @@
 //                  6. routines            those whose waits are due, in start order
 //                  7. scene loads         the pending request, if any
 //                  8. release             memory of what was destroyed during the frame
-//   Modules      time, screen, audio, random, log, input, assets: members, each in its own header
+//   Modules      time, screen, audio, random, log, input, assets, renderSettings: members,
+//                each in its own header
 //   Services     Prefs(), Http(), Ads(), WebViews(), Urls(): a missing one raises an engine error
 //
 // Created by the host (the app or a test) with its services, which must outlive it.
@@ -24,6 +25,7 @@
 
 #include "platform/input/HostInput.h"
 #include "platform/math/Math.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Log.h"
@@ -131,6 +133,7 @@ public:
     Log log;
     HostInput input;
     AssetStore assets;
+    RenderSettings renderSettings;
 
     // --- Services ------------------------------------------------------------------------
     [[nodiscard]] Preferences& Prefs() const;
