@@ -222,6 +222,27 @@ std::size_t FindJpegMarker(const std::string& jpeg, unsigned char code) {
     return 0;
 }
 
+// `jpeg` with its first scan (SOS marker and entropy-coded data) repeated `copies` times.
+std::string WithRepeatedScan(const std::string& jpeg, int copies) {
+    const std::size_t start = FindJpegMarker(jpeg, 0xDA);
+    std::size_t end = start + 2;
+    while (end + 1 < jpeg.size()) { // the next marker that is neither a stuffed 0xFF nor a restart
+        const auto next = static_cast<unsigned char>(jpeg[end + 1]);
+        if (static_cast<unsigned char>(jpeg[end]) == 0xFF && next != 0x00 && (next < 0xD0 || next > 0xD7)) break;
+        ++end;
+    }
+    std::string repeated = jpeg.substr(0, start);
+    for (int i = 0; i < copies; ++i) repeated += jpeg.substr(start, end - start);
+    return repeated + jpeg.substr(end);
+}
+
+// `jpeg` without its first `code` marker segment.
+std::string WithoutMarker(const std::string& jpeg, unsigned char code) {
+    const std::size_t at = FindJpegMarker(jpeg, code);
+    const std::size_t length = static_cast<unsigned char>(jpeg[at + 2]) << 8 | static_cast<unsigned char>(jpeg[at + 3]);
+    return jpeg.substr(0, at) + jpeg.substr(at + 2 + length);
+}
+
 // ---------------------------------------------------------------------------------------
 // Test images.
 
@@ -332,11 +353,14 @@ TEST(ImageDecoderTest, JpegsDecodeToRgbaWithinTheirLoss) {
     const auto grey = [](int x, int) { return std::vector<int>{x < 16 ? 40 : 200}; };
     // Adobe CMYK stores inverted inks: 255 = none. Left: red (no cyan, no black); right: half black.
     const auto cmyk = [](int x, int) { return x < 16 ? std::vector<int>{255, 0, 0, 255} : std::vector<int>{255, 255, 255, 128}; };
+    const std::string adobeCmyk = EncodeJpeg({.colorSpace = JCS_CMYK, .components = 4}, 32, 16, cmyk);
     const std::vector<GoodJpeg> table = {
         {"baseline colour", TwoColourJpeg(), {230, 20, 10, 255}, {15, 40, 220, 255}},
         {"progressive colour", TwoColourJpeg({.progressive = true}), {230, 20, 10, 255}, {15, 40, 220, 255}},
         {"greyscale", EncodeJpeg({.colorSpace = JCS_GRAYSCALE, .components = 1}, 32, 16, grey), {40, 40, 40, 255}, {200, 200, 200, 255}},
-        {"Adobe CMYK", EncodeJpeg({.colorSpace = JCS_CMYK, .components = 4}, 32, 16, cmyk), {255, 0, 0, 255}, {128, 128, 128, 255}},
+        {"Adobe CMYK", adobeCmyk, {255, 0, 0, 255}, {128, 128, 128, 255}},
+        // Without the Adobe marker the same bytes are straight inks: full cyan and black on both sides.
+        {"plain CMYK", WithoutMarker(adobeCmyk, 0xEE), {0, 0, 0, 255}, {0, 0, 0, 255}},
     };
     for (const GoodJpeg& row : table) {
         SCOPED_TRACE(row.name);
@@ -419,6 +443,8 @@ std::vector<Hostile> HostileImages() {
         {"JPEG of zero width", zeroWidth, corruptJpeg + "Empty JPEG image (DNL not supported)"},
         {"JPEG whose Huffman code counts add up past 256", bogusHuffman, corruptJpeg + "Bogus Huffman table definition"},
         {"JPEG whose scan uses an undefined table", undefinedTable, corruptJpeg + "Huffman table 0x02 was not defined"},
+        {"JPEG of 501 scans", WithRepeatedScan(TwoColourJpeg({.progressive = true}), 501),
+         corruptJpeg + "more than 500 scans"},
     };
 }
 
