@@ -8,6 +8,8 @@ DORVEL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
   openssl
+  libpng-dev libjpeg62-turbo-dev
+  clang-14 libclang-rt-14-dev
 )
 
 dorvel_missing_packages() {

@@ -1,59 +1,58 @@
 #include "backends/ImageDecoder.h"
 
-#include <stb_image.h>
+#include "backends/ImageCodecs.h"
 
-#include <climits>
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
+
+// Past this a buffer (4 GiB of RGBA) is refused whatever the caller's limits say.
+constexpr std::uint64_t kPixelCeiling = std::uint64_t{1} << 30;
 
 bool StartsWith(const std::string& bytes, const char* magic, std::size_t length) {
     return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
 }
 
-// stb_image reads more formats than the app serves; accepting only these two keeps
-// the decoder's exposure to untrusted bytes small.
-const char* FormatOf(const std::string& bytes) {
-    if (StartsWith(bytes, "\x89PNG\r\n\x1a\n", 8)) return "PNG";
-    if (StartsWith(bytes, "\xFF\xD8\xFF", 3)) return "JPEG";
-    return nullptr;
+std::string SizeText(std::uint64_t width, std::uint64_t height) {
+    return std::to_string(width) + "x" + std::to_string(height);
 }
 
 } // namespace
 
-std::string DecodeImage(const std::string& bytes, int maxSide, TexturePtr& out, std::size_t maxPixels) {
-    const char* format = FormatOf(bytes);
-    if (!format) return "image does not decode: not a PNG or JPEG image";
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return "image does not decode: data too large";
-
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int length = static_cast<int>(bytes.size());
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (!stbi_info_from_memory(data, length, &width, &height, &channels) || width <= 0 || height <= 0)
-        return std::string("image does not decode: corrupt ") + format + " header (" + stbi_failure_reason() + ")";
-    if (width > maxSide || height > maxSide)
-        return "image " + std::to_string(width) + "x" + std::to_string(height) + " is larger than the limit of " +
-               std::to_string(maxSide) + " pixels a side";
-    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (maxPixels != 0 && pixels > maxPixels)
-        return "image " + std::to_string(width) + "x" + std::to_string(height) + " has more than " +
-               std::to_string(maxPixels) + " pixels";
-
-    int loadedWidth = 0;
-    int loadedHeight = 0;
-    stbi_uc* pixelData = stbi_load_from_memory(data, length, &loadedWidth, &loadedHeight, &channels, 4);
-    if (!pixelData)
-        return std::string("image does not decode: corrupt ") + format + " data (" + stbi_failure_reason() + ")";
-
-    auto texture = std::make_shared<Texture>();
-    texture->width = loadedWidth;
-    texture->height = loadedHeight;
-    texture->rgba.assign(pixelData, pixelData + static_cast<std::size_t>(loadedWidth) * loadedHeight * 4);
-    stbi_image_free(pixelData);
-    out = std::move(texture);
+std::string CheckImageSize(std::uint64_t width, std::uint64_t height, const ImageLimits& limits) {
+    const std::int64_t side = limits.maxSide;
+    if (side < 0 || width > static_cast<std::uint64_t>(side) || height > static_cast<std::uint64_t>(side))
+        return "image " + SizeText(width, height) + " is larger than the limit of " + std::to_string(limits.maxSide) +
+               " pixels a side";
+    const std::uint64_t maxPixels =
+        limits.maxPixels == 0 ? kPixelCeiling : std::min<std::uint64_t>(limits.maxPixels, kPixelCeiling);
+    if (width * height > maxPixels) // both at most INT_MAX here: no overflow
+        return "image " + SizeText(width, height) + " has more than " + std::to_string(maxPixels) + " pixels";
     return {};
+}
+
+std::string AllocateTexture(std::uint32_t width, std::uint32_t height, TexturePtr& texture) {
+    try {
+        auto fresh = std::make_shared<Texture>();
+        fresh->width = static_cast<int>(width);
+        fresh->height = static_cast<int>(height);
+        fresh->rgba.resize(std::size_t{width} * height * 4);
+        texture = std::move(fresh);
+        return {};
+    } catch (const std::bad_alloc&) {
+        return std::string(kImageDoesNotDecode) + "not enough memory for a " + SizeText(width, height) + " image";
+    }
+}
+
+std::string DecodeImage(const std::string& bytes, int maxSide, TexturePtr& out, std::size_t maxPixels) {
+    const ImageLimits limits{maxSide, maxPixels};
+    // Only the two formats the catalogue serves: each extra format is more code exposed
+    // to untrusted bytes.
+    if (StartsWith(bytes, "\x89PNG\r\n\x1a\n", 8)) return DecodePng(bytes, limits, out);
+    if (StartsWith(bytes, "\xFF\xD8\xFF", 3)) return DecodeJpeg(bytes, limits, out);
+    return std::string(kImageDoesNotDecode) + "not a PNG or JPEG image";
 }
 
 std::string TextureNameFromUrl(const std::string& url) {

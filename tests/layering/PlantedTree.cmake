@@ -96,7 +96,7 @@ set(expected
   "src/platform/scene/Clock.h:5: <nlohmann/json.hpp> may appear only in .cpp files of src/platform/ and src/backends/ (and in app/, tests/ and bench/)"
   "src/webgames/PageAudio.cpp:4: \"PageAudio.h\" is not rooted at a library folder of src/"
   "src/webgames/PageAudio.cpp:5: <httplib.h> may appear only in src/backends/, app/, tests/ and bench/"
-  "tests/core/AudioManagerTest.cpp:6: <png.h> may appear only in src/backends/"
+  "tests/core/AudioManagerTest.cpp:6: <png.h> may appear only in src/backends/ (and in tests/backends/)"
 )
 
 # --- Run the check and compare ------------------------------------------------------------
