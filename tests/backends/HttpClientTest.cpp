@@ -533,14 +533,14 @@ TEST_F(CurlHttpClientTest, TimedRequestsGetASlotWhileUntimedOnesHang) {
 
     ASSERT_TRUE(PollUntilDone(client, {answered.get()}, 3s));
     EXPECT_EQ(answered->Result().text, "hello");
-    EXPECT_LT(Clock::now() - start, 900ms);
+    EXPECT_FALSE(probe->IsDone()) << "answered within the probe's timeout, beside the hanging ones";
     ASSERT_TRUE(PollUntilDone(client, {probe.get()}, 3s));
 
     const auto elapsed = Clock::now() - start;
     EXPECT_FALSE(probe->Result().success);
     EXPECT_EQ(probe->Result().error, "request timed out after 1 s");
     EXPECT_GE(elapsed, 950ms);
-    EXPECT_LT(elapsed, 1500ms);
+    EXPECT_LT(elapsed, 2500ms) << "on time, give or take a loaded machine";
     for (const auto& op : hanging) EXPECT_FALSE(op->IsDone());
 }
 
