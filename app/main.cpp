@@ -49,7 +49,7 @@ void Usage(std::FILE* out) {
                  "  --catalogue URL    a real catalogue host (http[s]://host[:port]) instead of the\n"
                  "                     built-in loopback server serving %s/catalogue\n"
                  "  --help             this text\n",
-                 DORVEL_APP_DIR, DefaultDataFolder().string().c_str(), DORVEL_APP_DIR);
+                 DORVEL_APP_DIR, DefaultDataFolder("dorvel-hub").string().c_str(), DORVEL_APP_DIR);
 }
 
 bool ParseNumber(const char* text, double& out) {
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     ConsoleLog console;
     Log log(&console);
     const std::filesystem::path dataFolder =
-        options.dataFolder.empty() ? DefaultDataFolder() : std::filesystem::path(options.dataFolder);
+        options.dataFolder.empty() ? DefaultDataFolder("dorvel-hub") : std::filesystem::path(options.dataFolder);
 
     DemoServer server(std::string(DORVEL_APP_DIR) + "/catalogue");
     DemoConfig config;
