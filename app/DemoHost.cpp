@@ -14,7 +14,6 @@
 #include <sstream>
 #include <string>
 #include <system_error>
-#include <thread>
 
 #ifndef DORVEL_APP_DIR
 #define DORVEL_APP_DIR "app"
@@ -35,6 +34,7 @@ DemoHost::DemoHost(DemoOptions options)
 
 DemoHost::~DemoHost() {
     if (world_) (void)Shutdown();
+    http_.CloseIdleConnections();
     if (temporaryData_) {
         std::error_code ignored;
         std::filesystem::remove_all(dataFolder_, ignored);
@@ -160,6 +160,7 @@ void DemoHost::SetNetwork(bool up) {
         std::string why;
         if (!server_.Start(why)) world_->log.Error(why);
     } else {
+        http_.CloseIdleConnections(); // else the server's shutdown waits out their keep-alive
         server_.Stop();
     }
 }
@@ -181,7 +182,14 @@ void DemoHost::AddReports(ScenarioHost& host) {
 }
 
 void DemoHost::KeepPaceWithTheNetwork() {
-    // Frames run faster than real time; while a request is in flight they go at the pace
-    // of real time, so the network answers within the game time it would take.
-    if (http_.InFlight() > 0) std::this_thread::sleep_for(std::chrono::duration<double>(options_.frameTime));
+    // Frames run faster than real time. While requests are in flight, the next frame waits
+    // for them up to one frame of real time, so the network answers within the game time
+    // it would take, and a loopback answer always lands in the same frame.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(options_.frameTime);
+    while (http_.InFlight() > 0) {
+        const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        if (http_.Wait(left)) http_.Poll(); // results reach their routines in the next frame
+    }
 }

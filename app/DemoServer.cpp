@@ -52,6 +52,7 @@ void ServeDocument(const std::string& path, const std::string& origin, httplib::
 bool DemoServer::Start(std::string& error) {
     if (server_) return true;
     auto server = std::make_unique<httplib::Server>();
+    server->set_tcp_nodelay(true); // no wait for delayed acknowledgements on small answers
     if (!server->set_mount_point("/", folder_ + "/static")) {
         error = "the catalogue folder '" + folder_ + "/static' does not exist";
         return false;

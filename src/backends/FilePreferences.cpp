@@ -1,17 +1,21 @@
 #include "backends/FilePreferences.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -89,29 +93,78 @@ bool Holds(const MemoryPreferences& values, const std::string& key, MemoryPrefer
 
 // --- Reading ----------------------------------------------------------------------
 
-enum class ReadOutcome { Missing, Unreadable, Read };
+enum class ReadOutcome { Missing, Refused, Read };
 
-ReadOutcome ReadWholeFile(const fs::path& path, std::string& text, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+const char* KindName(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "of an unknown kind";
+}
+
+// Whether a file of this kind and size may be read; else says why not in `reason`.
+bool Readable(const struct stat& info, std::string& reason) {
+    if (!S_ISREG(info.st_mode)) {
+        reason = std::string("not a regular file: ") + KindName(info.st_mode);
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > FilePreferences::kMaxFileBytes) {
+        reason = "larger than " + std::to_string(FilePreferences::kMaxFileBytes) + " bytes";
+        return false;
+    }
+    return true;
+}
+
+// Reads at most kMaxFileBytes + 1 bytes, and opens nothing that is not a regular file, so
+// a named pipe or a device in its place can neither block nor flood the reader.
+ReadOutcome ReadPreferencesFile(const fs::path& path, std::string& text, std::string& reason) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        const int failure = errno;
+        if (failure == ENOENT || failure == ENOTDIR) return ReadOutcome::Missing;
+        reason = "unreadable: " + ErrorText(failure);
+        return ReadOutcome::Refused;
+    }
+    if (!Readable(info, reason)) return ReadOutcome::Refused;
+
+    // O_NONBLOCK: the file may have been swapped for a named pipe since the stat.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         const int failure = errno;
         if (failure == ENOENT || failure == ENOTDIR) return ReadOutcome::Missing;
-        error = ErrorText(failure);
-        return ReadOutcome::Unreadable;
+        reason = "unreadable: " + ErrorText(failure);
+        return ReadOutcome::Refused;
     }
+    if (::fstat(fd, &info) != 0) {
+        reason = "unreadable: " + ErrorText(errno);
+        ::close(fd);
+        return ReadOutcome::Refused;
+    }
+    if (!Readable(info, reason)) {
+        ::close(fd);
+        return ReadOutcome::Refused;
+    }
+    text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16384];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    while (text.size() <= FilePreferences::kMaxFileBytes) {
+        const std::size_t wanted = std::min(sizeof buffer, FilePreferences::kMaxFileBytes + 1 - text.size());
+        const ssize_t count = ::read(fd, buffer, wanted);
         if (count == 0) break;
         if (count < 0) {
             if (errno == EINTR) continue;
-            error = ErrorText(errno);
+            reason = "unreadable: " + ErrorText(errno);
             ::close(fd);
-            return ReadOutcome::Unreadable;
+            return ReadOutcome::Refused;
         }
         text.append(buffer, static_cast<std::size_t>(count));
     }
     ::close(fd);
+    if (text.size() > FilePreferences::kMaxFileBytes) {  // it grew after the fstat
+        reason = "larger than " + std::to_string(FilePreferences::kMaxFileBytes) + " bytes";
+        return ReadOutcome::Refused;
+    }
     return ReadOutcome::Read;
 }
 
@@ -234,31 +287,68 @@ bool Decode(const std::string& text, MemoryPreferences& out, std::string& reason
 
 // --- Writing ----------------------------------------------------------------------
 
-nlohmann::ordered_json FloatToJson(float value) {
+nlohmann::json FloatToJson(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     // float -> double is exact, and doubles are written in their shortest exact form.
     return static_cast<double>(value);
 }
 
-// The whole store as a document; keys that are not valid UTF-8 are left out and counted.
+// Appends `text`, valid UTF-8, as a JSON string: quotes, backslashes and control
+// characters escaped, everything else as it is.
+void AppendJsonString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out += "\\u00";
+                out += kHex[(c >> 4) & 0xF];
+                out += kHex[c & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+// The whole store as a document, built as text in one pass (linear in the number of
+// keys); keys that are not valid UTF-8 are left out and counted.
 std::string Encode(const MemoryPreferences::EntryMap& entries, std::size_t& skipped) {
-    using json = nlohmann::ordered_json;
-    json ints = json::object();
-    json floats = json::object();
+    std::string ints;
+    std::string floats;
     for (const auto& [key, value] : entries) {
         if (!IsValidUtf8(key)) {
             ++skipped;
             continue;
         }
-        if (const int* number = std::get_if<int>(&value)) ints[key] = *number;
-        else floats[key] = FloatToJson(std::get<float>(value));
+        const int* number = std::get_if<int>(&value);
+        std::string& out = number ? ints : floats;
+        if (!out.empty()) out += ',';
+        AppendJsonString(out, key);
+        out += ':';
+        if (number) out += std::to_string(*number);
+        else out += FloatToJson(std::get<float>(value)).dump();
     }
-    json doc = json::object();
-    doc["version"] = kFormatVersion;
-    doc["ints"] = std::move(ints);
-    doc["floats"] = std::move(floats);
-    return doc.dump(2) + "\n";
+    std::string doc;
+    doc.reserve(ints.size() + floats.size() + 48);
+    doc += "{\"version\":";
+    doc += std::to_string(kFormatVersion);
+    doc += ",\"ints\":{";
+    doc += ints;
+    doc += "},\"floats\":{";
+    doc += floats;
+    doc += "}}\n";
+    return doc;
 }
 
 // 0, or the errno of the failure. Never replaces an existing `to`.
@@ -287,129 +377,51 @@ bool WriteAll(int fd, const std::string& text, int& failure) {
     return true;
 }
 
+// Temporary files are named <file>.tmp-<pid>-<n>: the pid tells processes apart, the
+// counter stores in one process.
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+
 fs::path TemporaryPath(const fs::path& folder) {
-    // Unique among live writers: the pid tells processes apart, the counter stores in one.
     static std::atomic<unsigned> counter{0};
-    return folder / (std::string(kFileName) + ".tmp-" + std::to_string(::getpid()) + "-" +
+    return folder / (std::string(kFileName) + std::string(kTemporaryInfix) + std::to_string(::getpid()) + "-" +
                      std::to_string(counter.fetch_add(1)));
 }
 
-}  // namespace
-
-fs::path DefaultDataFolder() {
-    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && fs::path(dataHome).is_absolute())
-        return fs::path(dataHome) / "dorvel-hub";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "share" / "dorvel-hub";
-    return fs::path(".") / "dorvel-hub-data";
+bool AllDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-FilePreferences::FilePreferences(fs::path folder, const Log* log)
-    : folder_(folder.empty() ? fs::path(".") : std::move(folder)), log_(log ? *log : Log{}) {
-    Load();
+// The pid in a name TemporaryPath() makes, or 0 for any other name.
+pid_t TemporaryFileOwner(std::string_view name) {
+    const std::string prefix = std::string(kFileName) + std::string(kTemporaryInfix);
+    if (!name.starts_with(prefix)) return 0;
+    name.remove_prefix(prefix.size());
+    const auto dash = name.find('-');
+    if (dash == std::string_view::npos) return 0;
+    const std::string_view pidText = name.substr(0, dash);
+    if (!AllDigits(pidText) || !AllDigits(name.substr(dash + 1))) return 0;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+    if (error != std::errc() || end != pidText.data() + pidText.size()) return 0;
+    return pid;
 }
 
-FilePreferences::~FilePreferences() {
-    if (dirty_) Save();  // Save() logs its own failure; there is no one left to tell.
+bool ProcessIsAlive(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-fs::path FilePreferences::FilePath() const {
-    return folder_ / kFileName;
-}
-
-int FilePreferences::GetInt(const std::string& key, int fallback) const {
-    return values_.GetInt(key, fallback);
-}
-
-float FilePreferences::GetFloat(const std::string& key, float fallback) const {
-    return values_.GetFloat(key, fallback);
-}
-
-bool FilePreferences::HasKey(const std::string& key) const {
-    return values_.HasKey(key);
-}
-
-void FilePreferences::SetInt(const std::string& key, int value) {
-    if (Holds(values_, key, value)) return;
-    values_.SetInt(key, value);
-    dirty_ = true;
-}
-
-void FilePreferences::SetFloat(const std::string& key, float value) {
-    if (Holds(values_, key, value)) return;
-    values_.SetFloat(key, value);
-    dirty_ = true;
-}
-
-void FilePreferences::DeleteKey(const std::string& key) {
-    if (!values_.HasKey(key)) return;
-    values_.DeleteKey(key);
-    dirty_ = true;
-}
-
-bool FilePreferences::Save() {
-    std::size_t skipped = 0;
-    const std::string text = Encode(values_.Entries(), skipped);
-    if (skipped > 0) {
-        log_.Warning("Preferences: " + std::to_string(skipped) +
-                     " key(s) that are not valid UTF-8 cannot be saved to " + Quoted(FilePath()) +
-                     " and stay in memory only");
-    }
-    if (!WriteFile(text)) return false;
-    // Whatever can be written is written; an unwritable key would only fail again.
-    dirty_ = false;
-    return skipped == 0;
-}
-
-void FilePreferences::Load() {
-    std::string text;
-    std::string error;
-    switch (ReadWholeFile(FilePath(), text, error)) {
-    case ReadOutcome::Missing: return;
-    case ReadOutcome::Unreadable: MoveAside("unreadable: " + error); return;
-    case ReadOutcome::Read: break;
-    }
-    MemoryPreferences loaded;
-    std::string reason;
-    if (!Decode(text, loaded, reason)) {
-        MoveAside(reason);
-        return;
-    }
-    values_ = std::move(loaded);
-}
-
-void FilePreferences::MoveAside(const std::string& reason) {
-    const fs::path file = FilePath();
-    const std::string start = "Preferences: " + Quoted(file) + " is damaged (" + reason + ")";
-    for (int n = 0; n < kMaxAsideNames; ++n) {
-        fs::path aside = file;
-        aside += n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
-        const int failure = RenameNoReplace(file, aside);
-        if (failure == EEXIST) continue;
-        if (failure == 0) {
-            log_.Warning(start + "; moved it to " + Quoted(aside) + " and started with empty preferences");
-        } else {
-            log_.Warning(start + " and could not be moved to " + Quoted(aside) + ": " + ErrorText(failure) +
-                         "; started with empty preferences");
-        }
-        return;
-    }
-    log_.Warning(start + " and every name for moving it aside is taken; started with empty preferences");
-}
-
-bool FilePreferences::WriteFile(const std::string& text) {
-    const fs::path file = FilePath();
+// Writes `text` as the file, durably; the warning for a failure, or "" when it is in place.
+std::string WriteDocument(const fs::path& folder, const fs::path& file, const std::string& text) {
     auto fail = [&](const char* step, const fs::path& where, const std::string& error) {
-        log_.Warning("Preferences: could not save " + Quoted(file) + ": " + step + " " + Quoted(where) +
-                     " failed: " + error);
-        return false;
+        return "Preferences: could not save " + Quoted(file) + ": " + step + " " + Quoted(where) +
+               " failed: " + error;
     };
 
     std::error_code folderError;
-    fs::create_directories(folder_, folderError);
-    if (folderError) return fail("creating the folder", folder_, folderError.message());
+    fs::create_directories(folder, folderError);
+    if (folderError) return fail("creating the folder", folder, folderError.message());
 
-    const fs::path temporary = TemporaryPath(folder_);
+    const fs::path temporary = TemporaryPath(folder);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("creating", temporary, ErrorText(errno));
 
@@ -438,11 +450,248 @@ bool FilePreferences::WriteFile(const std::string& text) {
 
     // The rename is only durable once the folder's entry is; the new file is in place
     // either way, so a failure here reports a save that may not survive a power loss.
-    const int folderFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) return fail("opening the folder", folder_, ErrorText(errno));
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return fail("opening the folder", folder, ErrorText(errno));
     failure = 0;
     if (::fsync(folderFd) != 0 && errno != EINVAL) failure = errno;  // EINVAL: folders cannot be synced here
     ::close(folderFd);
-    if (failure != 0) return fail("flushing the folder", folder_, ErrorText(failure));
-    return true;
+    if (failure != 0) return fail("flushing the folder", folder, ErrorText(failure));
+    return {};
+}
+
+}  // namespace
+
+fs::path DefaultDataFolder(std::string_view appFolderName) {
+    const std::string name(appFolderName);
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && fs::path(dataHome).is_absolute())
+        return fs::path(dataHome) / name;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / name;
+    return fs::path(".") / (name + "-data");
+}
+
+FilePreferences::FilePreferences(fs::path folder, const Log* log)
+    : folder_(folder.empty() ? fs::path(".") : std::move(folder)), log_(log ? *log : Log{}) {
+    RemoveLeftoverTemporaryFiles();
+    Load();
+}
+
+FilePreferences::~FilePreferences() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (writer_.joinable()) writer_.join();
+    Locked([] {});  // the writer thread's warnings first
+    std::vector<std::string> warnings;
+    (void)WriteNewest(/*onlyWhenUnsaved=*/true, warnings);  // only logged: no one is left to tell
+    for (const std::string& warning : warnings) log_.Warning(warning);
+}
+
+fs::path FilePreferences::FilePath() const {
+    return folder_ / kFileName;
+}
+
+bool FilePreferences::HasUnsavedChanges() const {
+    std::lock_guard lock(mutex_);
+    return changes_ != savedChanges_;
+}
+
+std::uint64_t FilePreferences::FileWrites() const {
+    std::lock_guard lock(mutex_);
+    return fileWrites_;
+}
+
+template <class Body>
+void FilePreferences::Locked(Body&& body) const {
+    std::vector<std::string> warnings;
+    {
+        std::lock_guard lock(mutex_);
+        body();
+        warnings.swap(backgroundWarnings_);
+    }
+    for (const std::string& warning : warnings) log_.Warning(warning);
+}
+
+int FilePreferences::GetInt(const std::string& key, int fallback) const {
+    int value = fallback;
+    Locked([&] { value = values_.GetInt(key, fallback); });
+    return value;
+}
+
+float FilePreferences::GetFloat(const std::string& key, float fallback) const {
+    float value = fallback;
+    Locked([&] { value = values_.GetFloat(key, fallback); });
+    return value;
+}
+
+bool FilePreferences::HasKey(const std::string& key) const {
+    bool found = false;
+    Locked([&] { found = values_.HasKey(key); });
+    return found;
+}
+
+void FilePreferences::SetInt(const std::string& key, int value) {
+    Locked([&] {
+        if (Holds(values_, key, value)) return;
+        values_.SetInt(key, value);
+        Changed();
+    });
+}
+
+void FilePreferences::SetFloat(const std::string& key, float value) {
+    Locked([&] {
+        if (Holds(values_, key, value)) return;
+        values_.SetFloat(key, value);
+        Changed();
+    });
+}
+
+void FilePreferences::DeleteKey(const std::string& key) {
+    Locked([&] {
+        if (!values_.HasKey(key)) return;
+        values_.DeleteKey(key);
+        Changed();
+    });
+}
+
+bool FilePreferences::Save() {
+    Locked([] {});  // the writer thread's warnings first
+    std::vector<std::string> warnings;
+    const bool saved = WriteNewest(/*onlyWhenUnsaved=*/false, warnings);
+    for (const std::string& warning : warnings) log_.Warning(warning);
+    return saved;
+}
+
+void FilePreferences::Changed() {
+    ++changes_;
+    if (writeScheduled_) return;
+    writeScheduled_ = true;
+    writeDue_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWriteDelayMilliseconds);
+    if (!writer_.joinable() && !writerFailed_) StartWriterLocked();
+    wake_.notify_one();
+}
+
+void FilePreferences::StartWriterLocked() {
+    try {
+        writer_ = std::thread([this] { WriterLoop(); });
+    } catch (const std::system_error& failure) {
+        writerFailed_ = true;
+        backgroundWarnings_.push_back("Preferences: cannot start the writer of " + Quoted(FilePath()) + ": " +
+                                      failure.what() + "; changes are only written by a save and at shutdown");
+    }
+}
+
+void FilePreferences::WriterLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || writeScheduled_; });
+        if (stopping_) return;
+        if (wake_.wait_until(lock, writeDue_, [this] { return stopping_; })) return;
+        // Changes from here on schedule the next write.
+        writeScheduled_ = false;
+        lock.unlock();
+        std::vector<std::string> warnings;
+        try {
+            // A failure is retried at the next change, Save() or destruction.
+            (void)WriteNewest(/*onlyWhenUnsaved=*/true, warnings);
+        } catch (const std::exception& failure) {
+            warnings.push_back("Preferences: could not save " + Quoted(FilePath()) + ": " + failure.what());
+        }
+        lock.lock();
+        if (warnings.empty()) lastBackgroundWarning_.clear();
+        for (std::string& warning : warnings) {
+            // A store that keeps failing the same way says so once, not once a write.
+            if (warning == lastBackgroundWarning_) continue;
+            lastBackgroundWarning_ = warning;
+            backgroundWarnings_.push_back(std::move(warning));
+        }
+    }
+}
+
+bool FilePreferences::WriteNewest(bool onlyWhenUnsaved, std::vector<std::string>& warnings) {
+    std::lock_guard writing(writeMutex_);
+    std::uint64_t snapshotAt = 0;
+    std::size_t skipped = 0;
+    std::string text;
+    {
+        MemoryPreferences::EntryMap snapshot;
+        {
+            std::lock_guard lock(mutex_);
+            if (onlyWhenUnsaved && changes_ == savedChanges_) return true;
+            snapshot = values_.Entries();
+            snapshotAt = changes_;
+        }
+        text = Encode(snapshot, skipped);
+    }
+    if (skipped > 0) {
+        warnings.push_back("Preferences: " + std::to_string(skipped) +
+                           " key(s) that are not valid UTF-8 cannot be saved to " + Quoted(FilePath()) +
+                           " and stay in memory only");
+    }
+    if (text.size() > kMaxFileBytes) {
+        warnings.push_back("Preferences: could not save " + Quoted(FilePath()) +
+                           ": the store is larger than the " + std::to_string(kMaxFileBytes) +
+                           " bytes that are read back; the file is left as it was");
+        return false;
+    }
+    std::string failure = WriteDocument(folder_, FilePath(), text);
+    if (!failure.empty()) {
+        warnings.push_back(std::move(failure));
+        return false;
+    }
+    // Whatever can be written is written; an unwritable key would only fail again.
+    std::lock_guard lock(mutex_);
+    savedChanges_ = snapshotAt;
+    ++fileWrites_;
+    return skipped == 0;
+}
+
+void FilePreferences::RemoveLeftoverTemporaryFiles() const {
+    std::error_code error;
+    fs::directory_iterator entry(folder_, error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const pid_t owner = TemporaryFileOwner(name);
+        // A live owner (this process included) may be about to rename its file.
+        if (owner <= 0 || owner == ::getpid() || ProcessIsAlive(owner)) continue;
+        struct stat info {};
+        if (::lstat(entry->path().c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(entry->path().c_str());
+    }
+}
+
+void FilePreferences::Load() {
+    std::string text;
+    std::string reason;
+    switch (ReadPreferencesFile(FilePath(), text, reason)) {
+    case ReadOutcome::Missing: return;
+    case ReadOutcome::Refused: MoveAside(reason); return;
+    case ReadOutcome::Read: break;
+    }
+    MemoryPreferences loaded;
+    if (!Decode(text, loaded, reason)) {
+        MoveAside(reason);
+        return;
+    }
+    values_ = std::move(loaded);
+}
+
+void FilePreferences::MoveAside(const std::string& reason) {
+    const fs::path file = FilePath();
+    const std::string start = "Preferences: " + Quoted(file) + " is damaged (" + reason + ")";
+    for (int n = 0; n < kMaxAsideNames; ++n) {
+        fs::path aside = file;
+        aside += n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
+        const int failure = RenameNoReplace(file, aside);
+        if (failure == EEXIST) continue;
+        if (failure == 0) {
+            log_.Warning(start + "; moved it to " + Quoted(aside) + " and started with empty preferences");
+        } else {
+            log_.Warning(start + " and could not be moved to " + Quoted(aside) + ": " + ErrorText(failure) +
+                         "; started with empty preferences");
+        }
+        return;
+    }
+    log_.Warning(start + " and every name for moving it aside is taken; started with empty preferences");
 }

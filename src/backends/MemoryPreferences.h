@@ -25,7 +25,7 @@ public:
     void DeleteKey(const std::string& key) override;
 
     // Always succeeds and only counts the call.
-    bool Save() override;
+    [[nodiscard]] bool Save() override;
 
     // Inspection: how many times Save() was called, and every entry in key order.
     [[nodiscard]] int SaveCount() const { return saveCount_; }

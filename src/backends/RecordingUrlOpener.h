@@ -16,7 +16,7 @@ public:
     std::vector<std::string> opened;       // links taken, oldest first
     std::vector<std::string> failed;       // links refused, oldest first
 
-    bool Open(const std::string& url) override;
+    [[nodiscard]] bool Open(const std::string& url) override;
 
 private:
     Log log_;

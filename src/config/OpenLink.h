@@ -11,5 +11,7 @@
 
 [[nodiscard]] inline std::function<void()> OpenLinkAction(World& world, std::string url) {
     World* links = &world;
-    return [links, url = std::move(url)] { links->Urls().Open(url); };
+    return [links, url = std::move(url)] {
+        (void)links->Urls().Open(url); // a failure is logged by the opener; a click has no one else to tell
+    };
 }

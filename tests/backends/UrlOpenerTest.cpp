@@ -4,15 +4,69 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Polls `done` every 10 ms for up to five seconds.
+bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 500; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+// A folder of the running test holding a shell script to stand in for `xdg-open`.
+class OpenerScript : public testing::Test {
+protected:
+    OpenerScript() {
+        const char* base = std::getenv("DORVEL_TEST_TMP");
+        dir = (base && *base ? fs::path(base) : fs::temp_directory_path()) /
+              ("url-opener-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~OpenerScript() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    // Writes the script with `body` after the #! line and returns its path.
+    fs::path Script(const std::string& body) {
+        const fs::path script = dir / "opener";
+        std::ofstream(script) << "#!/bin/sh\n" << body;
+        fs::permissions(script, fs::perms::owner_all);
+        return script;
+    }
+
+    fs::path dir;
+};
 
 TEST(SystemUrlOpenerTest, OpensOnlyWebAndStoreLinks) {
     struct Case {
@@ -30,33 +84,64 @@ TEST(SystemUrlOpenerTest, OpensOnlyWebAndStoreLinks) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "refused"), 6);
 }
 
-TEST(SystemUrlOpenerTest, PassesTheUrlAsOneArgumentWithoutAShell) {
-    const fs::path dir = fs::path(std::getenv("DORVEL_TEST_TMP") ? std::getenv("DORVEL_TEST_TMP")
-                                                                  : fs::temp_directory_path().string()) /
-                         "url-opener";
-    fs::create_directories(dir);
-    const fs::path script = dir / "record-args";
+TEST(SystemUrlOpenerTest, AProgramThatCannotStartFailsWithTheReason) {
+    CapturedLog log;
+    SystemUrlOpener opener(Log(&log), "/nonexistent/opener");
+    EXPECT_FALSE(opener.Open("https://a.test/"));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "/nonexistent/opener: No such file or directory"), 1);
+}
+
+TEST_F(OpenerScript, PassesTheUrlAsOneArgumentWithoutAShell) {
     const fs::path out = dir / "args.txt";
-    fs::remove(out);
-    {
-        std::ofstream s(script);
-        s << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << out.string() << "'\n";
-    }
-    fs::permissions(script, fs::perms::owner_all);
+    const fs::path script = Script("printf '%s|%s' \"$#\" \"$1\" > '" + out.string() + ".part'\nmv '" +
+                                   out.string() + ".part' '" + out.string() + "'\n");
 
     SystemUrlOpener opener(Log(), script.string());
     const std::string url = "https://a.test/?q=1;touch /tmp/x&y=$(id) `id`";
     ASSERT_TRUE(opener.Open(url));
-    std::string recorded;
-    for (int i = 0; i < 200 && recorded.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(out);
-        std::stringstream text;
-        text << in.rdbuf();
-        recorded = text.str();
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(out); }));
+    EXPECT_EQ(ReadText(out), "1|" + url);
+}
+
+// The app holds sockets and files opened without close-on-exec (as libraries may open
+// them); none of them may reach the opener, and the opener is reaped once it ends.
+TEST_F(OpenerScript, OpenerGetsOnlyTheStandardDescriptorsAndIsReaped) {
+    std::vector<int> held;
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    held.insert(held.end(), {pair[0], pair[1]});
+    const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(tcp, 0);
+    held.push_back(tcp);
+    const int file = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(file, 0);
+    held.push_back(file);
+    int highest = 0;
+    for (int fd : held) {
+        ASSERT_EQ(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+        highest = std::max(highest, fd);
     }
-    EXPECT_EQ(recorded, "1|" + url);
-    fs::remove_all(dir);
+
+    // The script names its pid, then becomes `readlink`, which prints the target of each
+    // descriptor above 2 that it holds, and nothing for the ones it does not.
+    const fs::path pidFile = dir / "pid";
+    const fs::path out = dir / "descriptors.txt";
+    std::string targets;
+    for (int fd = 3; fd <= highest + 16; ++fd) targets += " /proc/self/fd/" + std::to_string(fd);
+    const fs::path script = Script("echo $$ > '" + pidFile.string() + ".part'\nmv '" + pidFile.string() + ".part' '" +
+                                   pidFile.string() + "'\nexec readlink" + targets + " > '" + out.string() +
+                                   "' 2> /dev/null\n");
+
+    SystemUrlOpener opener(Log(), script.string());
+    ASSERT_TRUE(opener.Open("https://a.test/"));
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(pidFile); }));
+    const pid_t child = std::stoi(ReadText(pidFile));
+    // A zombie still answers signal 0; only a reaped child is gone.
+    EXPECT_TRUE(WaitFor([&] { return ::kill(child, 0) != 0 && errno == ESRCH; })) << "opener " << child
+                                                                                   << " was not reaped";
+    EXPECT_EQ(ReadText(out), "");
+
+    for (int fd : held) ::close(fd);
 }
 
 TEST(RecordingUrlOpenerTest, RecordsOpenedAndFailedLinks) {

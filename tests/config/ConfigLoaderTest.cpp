@@ -63,7 +63,8 @@ struct SceneRig {
                 Button& b = MakeButton(world, "L" + std::to_string(i), sceneSprite);
                 b.onClick.Bind([this, i] { ++boundClicks[i]; });
                 World* links = &world;
-                b.onClick.AddListener([links, i] { links->Urls().Open("old://L" + std::to_string(i)); });
+                // The recording opener keeps the link whether it opens or not.
+                b.onClick.AddListener([links, i] { (void)links->Urls().Open("old://L" + std::to_string(i)); });
                 this->links.push_back(&b);
                 loader->uiButtons.push_back(b);
             }

@@ -1,10 +1,11 @@
 #pragma once
 // Preferences: the persistent key-value store of ints and floats.
 //
-// Values set are visible at once to every reader; they reach storage on Save()
-// (and, for the file store, at orderly shutdown). An int and a float under the
-// same key are one entry: the last Set decides its type, and a Get of the other
-// type returns the caller's default, as the stored value is not of that kind.
+// Values set are visible at once to every reader; they reach storage on Save(), and a
+// backend may write them on its own besides (the file store does shortly after each
+// change and at orderly shutdown). An int and a float under the same key are one entry:
+// the last Set decides its type, and a Get of the other type returns the caller's
+// default, as the stored value is not of that kind.
 
 #include <string>
 
@@ -17,11 +18,11 @@ public:
     [[nodiscard]] virtual float GetFloat(const std::string& key, float fallback = 0.0f) const = 0;
     [[nodiscard]] virtual bool HasKey(const std::string& key) const = 0;
 
-    // Changes: held in memory until Save().
+    // Changes: visible at once; stored by Save() at the latest.
     virtual void SetInt(const std::string& key, int value) = 0;
     virtual void SetFloat(const std::string& key, float value) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
 
-    // Writes every value to storage. Returns false (and keeps the values) when it could not.
-    virtual bool Save() = 0;
+    // Writes every value to storage now. Returns false (and keeps the values) when it could not.
+    [[nodiscard]] virtual bool Save() = 0;
 };

@@ -7,5 +7,5 @@ class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
     // True when the system took the link; false when it could not open it.
-    virtual bool Open(const std::string& url) = 0;
+    [[nodiscard]] virtual bool Open(const std::string& url) = 0;
 };
