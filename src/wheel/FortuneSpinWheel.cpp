@@ -1,5 +1,6 @@
 #include "wheel/FortuneSpinWheel.h"
 
+#include "platform/scene/Inspector.h"
 #include "platform/scene/World.h"
 
 #include <cmath>
@@ -28,6 +29,18 @@ void FortuneSpinWheel::OnStart() {
             label->text = "+" + std::to_string(reward->m_Count);
         }
     }
+}
+
+void FortuneSpinWheel::OnInspect(Inspection& i) {
+    i.Field("m_RewardData", m_RewardData);
+    i.Field("m_CircleBase", m_CircleBase);
+    i.Field("m_RewardPictures", m_RewardPictures);
+    i.Field("m_RewardCounts", m_RewardCounts);
+    i.Field("m_RewardPanel", m_RewardPanel);
+    i.Field("m_RewardFinalText", m_RewardFinalText);
+    i.Field("m_RewardFinalImage", m_RewardFinalImage);
+    i.Field("ActiveSpine", ActiveSpine);
+    i.Field("m_SpinButton", m_SpinButton);
 }
 
 void FortuneSpinWheel::StartSpin() {

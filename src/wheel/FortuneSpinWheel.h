@@ -46,6 +46,8 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
+    // The editor shows every field but the four of the spin's state.
+    void OnInspect(Inspection& inspection) override;
 
 private:
     Routine ShowRewardMenu(int seconds);

@@ -1,6 +1,7 @@
 #include "wheel/FortuneSpinWheel.h"
 #include "wheel/Spin.h"
 
+#include "platform/scene/Inspector.h"
 #include "platform/scene/World.h"
 #include "platform/ui/RectTransform.h"
 #include "support/TestTexture.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -176,6 +178,16 @@ TEST_F(FortuneSpinWheelTest, ShortListsAreUsedAsFarAsTheyGoWithOneError) {
     w.Run(0.5);
     EXPECT_EQ(w.log.Texts(LogLevel::Error).size(), 1u);
     EXPECT_EQ(wheel->m_RewardNumber, 5);
+}
+
+TEST_F(FortuneSpinWheelTest, TheEditorHidesTheSpinsState) {
+    Build();
+    std::vector<std::string> names;
+    for (const InspectorRow& row : Inspector::List(*wheel)) names.push_back(row.name);
+    for (const char* hidden : {"m_IsSpinning", "m_SpinSpeed", "m_Rotation", "m_RewardNumber"}) {
+        EXPECT_EQ(std::count(names.begin(), names.end(), hidden), 0) << hidden;
+    }
+    EXPECT_EQ(names.size(), 9u);
 }
 
 TEST(SpinTest, TurnsAboutTheWorldAxisWhateverTheObjectsOrientation) {
