@@ -13,6 +13,7 @@
 
 #include "backends/CurlHttpClient.h"
 #include "support/LoopbackServer.h"
+#include "support/TestTexture.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -32,26 +33,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Noise barely compresses, so 128x100 RGBA comes out a little over 50 KiB.
-std::string NoisePng() {
-    const int width = 128;
-    const int height = 100;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-    std::uint32_t state = 12345;
-    for (auto& byte : rgba) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<std::uint8_t>(state >> 24);
-    }
-    std::string png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
-        &png, width, height, 4, rgba.data(), width * 4);
-    return png;
-}
-
 // The plain server (images, the bomb, the document) and the TLS one, made at first use.
 struct Servers {
-    std::string png = NoisePng();
+    std::string png = EncodeNoisePng(128, 100); // a little over 50 KiB
     std::string bomb = Gzip(std::string(64 * 1024 * 1024, '\0'));
     std::string document = std::string(1024 * 1024, 'd');
     LoopbackServer plain;

@@ -85,21 +85,6 @@ double ThreadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Random pixels, which PNG can't shrink: the file is larger than the raw RGBA.
-std::string NoisePng(int width, int height) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-    std::uint32_t state = 12345;
-    for (auto& byte : rgba) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<std::uint8_t>(state >> 24);
-    }
-    std::string png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
-        &png, width, height, 4, rgba.data(), width * 4);
-    return png;
-}
-
 // 64 MiB of zeros in about 64 KiB of gzip; made once.
 const std::string& BigBomb() {
     static const std::string bomb = Gzip(std::string(64 * 1024 * 1024, '\0'));
@@ -167,7 +152,7 @@ protected:
             res.set_content("not an image", "image/png");
         });
         server_.Get("/noise.png", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(NoisePng(kSideLimit, kSideLimit), "image/png");
+            res.set_content(EncodeNoisePng(kSideLimit, kSideLimit), "image/png");
         });
         server_.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(kImageLimit + 1, 'h'), "image/png");
@@ -301,7 +286,7 @@ TEST_F(CurlHttpClientTest, RequestsInParallelEndAsTheTableSays) {
 }
 
 TEST_F(CurlHttpClientTest, BodyLimitsGoByKindAndCountDecodedBytes) {
-    const std::string noise = NoisePng(kSideLimit, kSideLimit);
+    const std::string noise = EncodeNoisePng(kSideLimit, kSideLimit);
     ASSERT_GT(noise.size(), kBodyLimit);
     ASSERT_LE(noise.size(), kImageLimit);
     const std::string textLimit = "response body larger than 4096 bytes";

@@ -20,11 +20,24 @@ TexturePtr TestTexture(int width, int height, std::string name) {
     return texture;
 }
 
-std::string EncodeTestPng(int width, int height) {
-    const std::vector<std::uint8_t> rgba = TestPattern(width, height);
+namespace {
+std::string EncodePng(const std::vector<std::uint8_t>& rgba, int width, int height) {
     std::string png;
     stbi_write_png_to_func(
         [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
         &png, width, height, 4, rgba.data(), width * 4);
     return png;
+}
+} // namespace
+
+std::string EncodeTestPng(int width, int height) { return EncodePng(TestPattern(width, height), width, height); }
+
+std::string EncodeNoisePng(int width, int height) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    std::uint32_t state = 12345;
+    for (auto& byte : rgba) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    return EncodePng(rgba, width, height);
 }

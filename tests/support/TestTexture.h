@@ -14,3 +14,5 @@
 [[nodiscard]] TexturePtr TestTexture(int width, int height, std::string name = "picture");
 // The pattern encoded as a PNG file's bytes.
 [[nodiscard]] std::string EncodeTestPng(int width, int height);
+// Random pixels as PNG bytes: noise barely compresses, so the file is larger than the raw RGBA.
+[[nodiscard]] std::string EncodeNoisePng(int width, int height);
