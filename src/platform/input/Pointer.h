@@ -1,7 +1,7 @@
 #pragma once
 // Pointer: one touch or mouse pointer over the UI, as the host reports it.
 //
-//   PointerEvent     what a drag handler hears: where, where the press began, the movement
+//   PointerEvent     what a press or drag handler hears: where, where the press began, the movement
 //   PointerInput     hit-testing and routing of presses, moves and releases (a HostInput part)
 //
 // Routing. A press goes to the topmost UI object under the point that takes pointer input:
@@ -20,8 +20,8 @@
 //   - A press and release without a drag in between clicks the nearest Button on the
 //     pressed object or its parents, when the release is over that button too.
 // A component handles drags when its class overrides OnBeginDrag, and takes presses when
-// it overrides OnPointerDown (see Component.h). A handler that is no longer active and
-// enabled when an event comes hears nothing more of that press.
+// it overrides OnPointerDown (see Component.h). A press taker that is no longer active and
+// enabled when an event of its press comes hears nothing more of that press.
 
 #include "platform/math/Math.h"
 #include "platform/scene/Ref.h"
@@ -34,7 +34,7 @@ class World;
 struct PointerEvent {
     Vector2 position;      // screen pixels, origin at the lower-left corner
     Vector2 pressPosition; // where the press began
-    Vector2 delta;         // movement since the previous drag event (the press, for the first)
+    Vector2 delta;         // movement since the previous event of its kind (the press, for the first)
 };
 
 class PointerInput {
