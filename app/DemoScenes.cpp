@@ -13,12 +13,19 @@
 #include "config/MoreGamesBtn.h"
 #include "core/Root.h"
 #include "platform/audio/Audio.h"
+#include "platform/services/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/scene/World.h"
+#include "shooter/EnemiesUI.h"
+#include "shooter/EnemyUIIcon.h"
+#include "shooter/ShotsUI.h"
+#include "shooter/TutoManager.h"
+#include "shooter/TutoPanel.h"
 #include "webgames/GameLoaderWithResources.h"
 #include "webgames/WebViewManager.h"
 
@@ -220,12 +227,132 @@ void RemoteCardScene(World& world, const DemoConfig& config) {
     menu.onClick.Bind([p] { p->Back(); });
 }
 
+// --- Scene 5: the shooter's HUD rows, tutorial panels and sticks, without the game --------
+
+// Gives `o` a UI rectangle of `size` pixels centred at `at` on the screen.
+RectTransform& Place(SceneObject& o, Vector2 size, Vector2 at) {
+    RectTransform& rect = o.AddComponent<RectTransform>();
+    rect.sizeDelta = size;
+    rect.SetWorldPosition(at);
+    return rect;
+}
+
+SceneObject& ShotIcon(World& world) {
+    SceneObject& icon = world.CreateObject("ShotIcon");
+    icon.AddComponent<RectTransform>().sizeDelta = {40, 40};
+    icon.AddComponent<Image>().color = Color{1.0f, 0.85f, 0.2f, 1.0f};
+    return icon;
+}
+
+SceneObject& EnemyIcon(World& world) {
+    SceneObject& icon = world.CreateObject("EnemyIcon");
+    icon.AddComponent<RectTransform>().sizeDelta = {48, 48};
+    icon.AddComponent<Image>().color = Color{0.9f, 0.2f, 0.2f, 1.0f};
+    SceneObject& check = world.CreateObject("CheckMark", &icon);
+    check.AddComponent<RectTransform>().sizeDelta = {32, 32};
+    check.AddComponent<Image>();
+    check.SetActive(false);
+    icon.AddComponent<EnemyUIIcon>().checkMark = check;
+    return icon;
+}
+
+// The two rows, and the buttons that stand in for the level controller and the gun.
+void AddHudRows(World& world, SceneObject& canvas) {
+    SceneObject& shotsRow = world.CreateObject("ShotsRow", &canvas);
+    Place(shotsRow, {400, 48}, {260, 1040});
+    world.CreateObject("ShotsRowHint", &shotsRow); // a stray child: the first Setup clears it
+    SceneObject& enemiesRow = world.CreateObject("EnemiesRow", &canvas);
+    Place(enemiesRow, {400, 56}, {1660, 1036});
+
+    SceneObject& hud = world.CreateObject("Hud");
+    ShotsUI& shots = hud.AddComponent<ShotsUI>();
+    shots.balloonPrefab = ShotIcon;
+    shots.container = shotsRow.transform;
+    EnemiesUI& enemies = hud.AddComponent<EnemiesUI>();
+    enemies.enemyIconPrefab = EnemyIcon;
+    enemies.container = enemiesRow.transform;
+
+    Ref<ShotsUI> s = shots;
+    Ref<EnemiesUI> e = enemies;
+    MakeButton(world, canvas, "StartLevelButton", "Start level").onClick.Bind([s, e] {
+        s->Setup(5);
+        e->Setup(3);
+    });
+    MakeButton(world, canvas, "ShootButton", "Shoot").onClick.Bind([s] { s->UseShot(); });
+    MakeButton(world, canvas, "KillButton", "Kill an enemy").onClick.Bind([e] { e->EnemyKilled(); });
+}
+
+// The five panels (inactive in the scene data: what a player sees once the tutorial is
+// finished) and the manager; a button stands in for the controls and the gun.
+void AddTutorial(World& world, SceneObject& canvas) {
+    static const char* const texts[] = {
+        "Move with the left stick",
+        "Turn the camera with the right stick",
+        "Fire at anything",
+        "Now fire at a target",
+        "Well done: you are ready",
+    };
+    SceneObject& panels = world.CreateObject("TutoPanels", &canvas);
+    TutoManager& manager = world.CreateObject("TutoManager").AddComponent<TutoManager>();
+    for (int i = 0; i < 5; ++i) {
+        SceneObject& panel = world.CreateObject("TutoPanel" + std::to_string(i), &panels);
+        Place(panel, {600, 120}, {960, 860});
+        panel.AddComponent<TutoPanel>();
+        panel.AddComponent<Text>().text = texts[i];
+        panel.SetActive(false);
+        manager.panelList.push_back(panel);
+    }
+    // Each step as its caller would reach it: after the same tests, and the finishing write
+    // of "Tutorial" right after step 4.
+    World* w = &world;
+    MakeButton(world, canvas, "NextStepButton", "Next step").onClick.Bind([w] {
+        Preferences& prefs = w->Prefs();
+        if (!TutoManager::instance || prefs.GetInt(TutoManager::kTutorialKey, 0) != 0) return;
+        const int step = prefs.GetInt(TutoManager::kTutoStepKey, 0);
+        if (step >= 4) return;
+        TutoManager::instance->NextStep(step + 1);
+        if (step + 1 == 4) prefs.SetInt(TutoManager::kTutorialKey, 1);
+    });
+}
+
+// The movement stick (its radius from its rectangle) and the camera stick (scene-set radius).
+void AddSticks(World& world, SceneObject& canvas) {
+    struct StickData {
+        const char* name;
+        Vector2 at;
+        float radius;
+    };
+    for (const StickData& d : {StickData{"MoveStick", {220, 220}, 0}, StickData{"CameraStick", {1700, 220}, 80}}) {
+        SceneObject& o = world.CreateObject(d.name, &canvas);
+        Place(o, {240, 240}, d.at);
+        o.AddComponent<Image>().color = Color{1, 1, 1, 0.3f};
+        SceneObject& knob = world.CreateObject(std::string(d.name) + "Knob", &o);
+        RectTransform& knobRect = Place(knob, {80, 80}, d.at);
+        knob.AddComponent<Image>();
+        Joystick& stick = o.AddComponent<Joystick>();
+        stick.radius = d.radius;
+        stick.handle = knobRect;
+    }
+}
+
+void ShooterHudScene(World& world) {
+    SceneObject& canvas = world.CreateObject("HudCanvas");
+    RectTransform& screen = canvas.AddComponent<RectTransform>();
+    screen.anchorMin = {0, 0};
+    screen.anchorMax = {1, 1};
+    screen.sizeDelta = {0, 0};
+    AddHudRows(world, canvas);
+    AddTutorial(world, canvas);
+    AddSticks(world, canvas);
+}
+
 } // namespace
 
 void RegisterDemoScenes(World& world, const DemoConfig& config) {
     world.RegisterScene(0, [config](World& w) { MenuScene(w, config); });
     world.RegisterScene(1, BuiltInGameScene);
     world.RegisterScene(2, [config](World& w) { RemoteCardScene(w, config); });
+    world.RegisterScene(5, ShooterHudScene);
     SetCatalogueOrigin(config.catalogueOrigin);
 }
 

@@ -3,7 +3,9 @@
 #include "backends/ConsoleLog.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/input/InputAxes.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -54,7 +56,7 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
         if (c == "wait" || c == "load") {
             if (!(line >> step.number)) return fail("expected a number");
             if (c == "wait" && step.number < 0) return fail("a wait can't be negative");
-        } else if (c == "click" || c == "print" || c == "show") {
+        } else if (c == "click" || c == "print" || c == "show" || c == "tree") {
             if (!(line >> step.name)) return fail("expected a name");
         } else if (c == "slider") {
             if (!(line >> step.name >> step.number)) return fail("expected an object name and a value");
@@ -72,6 +74,13 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
             if (!(line >> step.name >> step.x >> step.y >> step.frames) || step.frames < 1) {
                 return fail("expected an object name, a movement in pixels and a number of frames");
             }
+        } else if (c == "stick") {
+            if (!(line >> step.name >> step.x >> step.y >> step.number) || step.number < 0) {
+                return fail("expected an object name, a movement in pixels and the seconds to hold");
+            }
+        } else if (c == "axis") {
+            if (!(line >> step.name >> step.number)) return fail("expected an axis name and a value");
+            if (!InputAxes::IsAxis(step.name)) return fail("the axes are Horizontal and Vertical");
         } else if (c == "say") {
             std::getline(line >> std::ws, step.name);
         } else if (c == "network") {
@@ -97,6 +106,39 @@ std::string DescribeObject(const World& world, const std::string& name) {
     if (auto* a = o->GetComponent<AudioSource>()) {
         s += ", audio volume " + Number(a->volume);
         s += a->IsPlaying() ? " playing" : (a->IsPaused() ? " paused" : " stopped");
+    }
+    if (auto* j = o->GetComponent<Joystick>()) {
+        s += ", stick " + Number(j->Horizontal()) + ", " + Number(j->Vertical());
+        if (j->Held()) s += " (held)";
+    }
+    return s;
+}
+
+namespace {
+// "Name", "(inactive)" when its own flag is off, then its children in brackets.
+void AppendSubtree(const SceneObject& o, std::string& out) {
+    out += o.name;
+    if (!o.ActiveSelf()) out += " (inactive)";
+    if (o.ChildCount() == 0) return;
+    out += " [";
+    for (int i = 0; i < o.ChildCount(); ++i) {
+        if (i > 0) out += ", ";
+        AppendSubtree(o.Child(i), out);
+    }
+    out += "]";
+}
+} // namespace
+
+std::string DescribeTree(const World& world, const std::string& name) {
+    std::string s = DescribeObject(world, name);
+    const SceneObject* o = FindAny(world, name);
+    if (!o) return s;
+    const int count = o->ChildCount();
+    if (count == 0) return s + "; no children";
+    s += "; " + std::to_string(count) + (count == 1 ? " child: " : " children: ");
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) s += ", ";
+        AppendSubtree(o->Child(i), s);
     }
     return s;
 }
@@ -124,6 +166,15 @@ void RunScenario(const Scenario& scenario, ScenarioHost& host) {
             Print(world, "step", step.name);
         } else if (c == "print") {
             Print(world, "state", DescribeObject(world, step.name));
+        } else if (c == "tree") {
+            Print(world, "state", DescribeTree(world, step.name));
+        } else if (c == "axis") {
+            Print(world, "step", "axis " + step.name + " to " + Number(step.number));
+            world.input.SetAxis(step.name, static_cast<float>(step.number));
+            advance(frameTime);
+            const InputAxes& axes = host.world->input.axes;
+            Print(*host.world, "state", "axes: Horizontal " + Number(axes.GetAxis(InputAxes::kHorizontal)) +
+                                            ", Vertical " + Number(axes.GetAxis(InputAxes::kVertical)));
         } else if (c == "show") {
             auto it = host.reports.find(step.name);
             Print(world, "state", step.name + ": " + (it != host.reports.end() ? it->second() : "no such report"));
@@ -150,7 +201,7 @@ void RunScenario(const Scenario& scenario, ScenarioHost& host) {
                 if (!clicked) Print(world, "step", name + " ignored the click");
             });
             advance(frameTime);
-        } else if (c == "tap" || c == "drag") {
+        } else if (c == "tap" || c == "drag" || c == "stick") {
             Vector2 at{static_cast<float>(step.x), static_cast<float>(step.y)};
             if (!step.name.empty()) {
                 SceneObject* o = world.Find(step.name);
@@ -165,6 +216,19 @@ void RunScenario(const Scenario& scenario, ScenarioHost& host) {
                 Print(world, "step", "tap " + (step.name.empty() ? "at " + Number(at.x) + ", " + Number(at.y) : step.name));
                 world.input.PointerDown(at);
                 world.input.PointerUp(at);
+                advance(frameTime);
+                continue;
+            }
+            const Vector2 to{at.x + static_cast<float>(step.x), at.y + static_cast<float>(step.y)};
+            if (c == "stick") {
+                Print(world, "step", "stick " + step.name + " by " + Number(step.x) + ", " + Number(step.y) + " for " +
+                                         Number(step.number) + " s");
+                world.input.PointerDown(at);
+                world.input.PointerMove(to);
+                advance(frameTime);
+                Print(*host.world, "state", DescribeObject(*host.world, step.name));
+                if (step.number > frameTime) advance(step.number - frameTime);
+                host.world->input.PointerUp(to);
                 advance(frameTime);
                 continue;
             }

@@ -8,8 +8,16 @@
 //                       NAME's rectangle, or at a screen point (delivered in one frame)
 //   drag NAME DX DY N   press at the centre of NAME, move by (DX, DY) pixels in N equal
 //                       steps, one a frame, then release in the next frame
+//   stick NAME DX DY SECONDS
+//                       press at the centre of NAME and move by (DX, DY) pixels in the same
+//                       frame, print NAME's state, hold for SECONDS (at least that frame),
+//                       then release in the next frame
+//   axis NAME VALUE     set the input axis NAME ("Horizontal" or "Vertical"; the value is
+//                       clamped to [-1, 1]) and print both axes once delivered (one frame)
 //   load INDEX          load the scene with that build index (at the end of the frame)
 //   print NAME          print the state of the object NAME (also when inactive)
+//   tree NAME           print it with its children, theirs in brackets, "(inactive)" after
+//                       each whose own flag is off
 //   show WHAT           print one of the host's reports (screen, clock, ads, webview...)
 //   network down|up     take the demo's catalogue host down, or bring it back
 //   relaunch            end the run and start the app again on the same data folder
@@ -28,7 +36,7 @@ struct ScenarioStep {
     std::string command;
     std::string name;  // object name, report name, or the narration
     double number = 0; // seconds, value or index
-    double x = 0, y = 0; // a tap's point, or a drag's movement
+    double x = 0, y = 0; // a tap's point, or a drag's or stick's movement
     int frames = 0;      // a drag's steps
 };
 
@@ -57,3 +65,5 @@ void RunScenario(const Scenario& scenario, ScenarioHost& host);
 
 // The state of an object, as `print` shows it.
 std::string DescribeObject(const World& world, const std::string& name);
+// The object and its subtree, as `tree` shows it.
+std::string DescribeTree(const World& world, const std::string& name);

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 
+#include <algorithm>
 #include <cmath>
 
 void HostInput::Click(Button& button, std::function<void(bool)> result) {
@@ -25,6 +26,17 @@ void HostInput::SetSlider(Slider& slider, float value) {
 void HostInput::PointerDown(Vector2 screenPoint) { QueuePointer(Kind::PointerDown, screenPoint); }
 void HostInput::PointerMove(Vector2 screenPoint) { QueuePointer(Kind::PointerMove, screenPoint); }
 void HostInput::PointerUp(Vector2 screenPoint) { QueuePointer(Kind::PointerUp, screenPoint); }
+
+bool HostInput::SetAxis(std::string_view name, float value) {
+    const int axis = InputAxes::Index(name);
+    if (axis < 0 || std::isnan(value)) return false; // a NaN would spread into every reader
+    Entry e;
+    e.kind = Kind::Axis;
+    e.axis = axis;
+    e.value = std::clamp(value, -1.0f, 1.0f);
+    queue_.push_back(std::move(e));
+    return true;
+}
 
 void HostInput::QueuePointer(Kind kind, Vector2 point) {
     // A point that is not a number would spread into every drag after it.
@@ -52,6 +64,7 @@ void HostInput::Deliver(World& world) {
         case Kind::PointerDown: pointer.Press(world, e.point); break;
         case Kind::PointerMove: pointer.Move(world, e.point); break;
         case Kind::PointerUp: pointer.Release(world, e.point); break;
+        case Kind::Axis: axes.values_[e.axis] = e.value; break;
         }
     }
     delivering_.clear();

@@ -55,13 +55,38 @@ void PointerInput::Press(World& world, Vector2 point) {
     if (pressed_) return; // one pointer: a second press before the release is ignored
     pressed_ = true;
     dragging_ = false;
-    pressPosition_ = lastPosition_ = point;
+    pressPosition_ = lastPosition_ = lastMove_ = point;
     pressedObject_ = HitTest(world, point);
     dragTarget_.Reset();
+    pressTarget_.Reset();
+    // The nearest component that takes presses, on the pressed object or its parents.
+    const PointerEvent down{point, point, {}};
+    for (SceneObject* o = pressedObject_.Get(); o && !pressTarget_; o = o->Parent()) {
+        for (std::size_t i = 0; i < o->Components().size() && !pressTarget_; ++i) {
+            Component* c = o->Components()[i].get();
+            if (c->lacksPressHooks_ || !c->IsActiveAndEnabled()) continue;
+            world.Guard(c, "pointer down", [&] { c->OnPointerDown(down); });
+            if (!c->lacksPressHooks_) pressTarget_ = c;
+        }
+    }
+}
+
+Component* PointerInput::PressTarget() {
+    Component* c = pressTarget_.Get();
+    if (c && !c->IsActiveAndEnabled()) {
+        pressTarget_.Reset(); // it lost the press for good
+        return nullptr;
+    }
+    return c;
 }
 
 void PointerInput::Move(World& world, Vector2 point) {
     if (!pressed_) return;
+    if (Component* c = PressTarget()) {
+        const PointerEvent move{point, pressPosition_, point - lastMove_};
+        world.Guard(c, "pointer move", [&] { c->OnPointerMove(move); });
+    }
+    lastMove_ = point;
     if (!dragging_) {
         const Vector2 moved = point - pressPosition_;
         if (moved.Magnitude() < dragThreshold) return;
@@ -88,6 +113,11 @@ void PointerInput::Move(World& world, Vector2 point) {
 void PointerInput::Release(World& world, Vector2 point) {
     if (!pressed_) return;
     pressed_ = false;
+    if (Component* c = PressTarget()) {
+        const PointerEvent up{point, pressPosition_, point - lastMove_};
+        world.Guard(c, "pointer up", [&] { c->OnPointerUp(up); });
+    }
+    pressTarget_.Reset();
     if (dragging_) {
         dragging_ = false;
         PointerEvent end{point, pressPosition_, point - lastPosition_};

@@ -14,6 +14,10 @@
 //   OnFixedUpdate  every physics step (0.02 s of scaled time) while active and enabled
 //   OnContact    a physics contact of its object's collider
 //   OnUpdate     every frame while active and enabled
+//   OnPointerDown, OnPointerMove, OnPointerUp
+//                a press on its object or one of its children, when it is the nearest
+//                component there that takes presses; then every move of that pointer, from
+//                the first and without a drag threshold; then its release, wherever it is
 //   OnBeginDrag, OnDrag, OnEndDrag
 //                a pointer drag that began on its object or one of its children, when it
 //                is the nearest component there that handles drags (see input/Pointer.h)
@@ -21,7 +25,8 @@
 // A class that does not override OnUpdate or OnFixedUpdate costs nothing per frame for it
 // after its first call: the base hook marks the class as without it. So an override never
 // calls the base's OnUpdate or OnFixedUpdate. Likewise a class handles drags when it
-// overrides OnBeginDrag; the base marks the class as not handling them.
+// overrides OnBeginDrag, and takes presses when it overrides OnPointerDown; the base marks
+// the class as not handling them.
 //   OnDisable    when it stops being active and enabled (deactivation, disabling, destruction)
 //   OnDestroy    once, when it or its object is destroyed (if OnCreate ran)
 //
@@ -79,6 +84,9 @@ protected:
     virtual void OnFixedUpdate() { lacksFixedHook_ = true; }
     virtual void OnContact(const Contact&) {}
     virtual void OnUpdate() { lacksUpdateHook_ = true; }
+    virtual void OnPointerDown(const PointerEvent&) { lacksPressHooks_ = true; }
+    virtual void OnPointerMove(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
     virtual void OnBeginDrag(const PointerEvent&) { lacksDragHooks_ = true; }
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
@@ -102,6 +110,7 @@ private:
     bool lacksUpdateHook_ = false;
     bool lacksFixedHook_ = false;
     bool lacksDragHooks_ = false;
+    bool lacksPressHooks_ = false;
     bool runsInEditMode_ = false;
     bool enabled_ = true;
     bool created_ = false;     // OnCreate ran
