@@ -21,6 +21,7 @@
 
 namespace {
 const std::string kAppDir = DORVEL_APP_DIR;
+constexpr double kNetworkWaitSeconds = 0.5;
 } // namespace
 
 DemoHost::DemoHost(DemoOptions options)
@@ -183,10 +184,10 @@ void DemoHost::AddReports(ScenarioHost& host) {
 
 void DemoHost::KeepPaceWithTheNetwork() {
     // Frames run faster than real time. While requests are in flight, the next frame waits
-    // for them up to one frame of real time, so the network answers within the game time
-    // it would take, and a loopback answer always lands in the same frame.
+    // for them (half a second of real time at most, for a host that never answers), so an
+    // answer lands in the same frame on every run and the story stays the same.
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::duration<double>(options_.frameTime);
+    const auto deadline = Clock::now() + std::chrono::duration<double>(kNetworkWaitSeconds);
     while (http_.InFlight() > 0) {
         const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
         if (left <= 0) break;

@@ -186,6 +186,7 @@ protected:
             res.set_content("done", "text/plain");
         });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            ++slowArrived_;
             const auto deadline = Clock::now() + 5s;
             while (!release_ && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
             res.set_content("late", "text/plain");
@@ -224,6 +225,7 @@ protected:
     LoopbackServer loopback_;
     httplib::Server& server_ = loopback_.server;
     std::atomic<bool> release_{false};
+    std::atomic<int> slowArrived_{0};
     std::atomic<bool> holdStarted_{false};
     std::atomic<bool> holdSawClose_{false};
     CurlHttpClient::Settings settings_;
@@ -512,6 +514,9 @@ TEST_F(CurlHttpClientTest, TimedRequestsGetASlotWhileUntimedOnesHang) {
     CurlHttpClient client(settings_); // 6 slots a kind
     std::vector<std::unique_ptr<HttpOperation>> hanging;
     for (int i = 0; i < 6; ++i) hanging.push_back(client.Get(Url("/slow"), HttpBodyKind::Text, 0));
+    // The test server's listen backlog is small: connects beyond it are retried a second
+    // later, so the hanging ones are let in before the timed ones connect.
+    for (auto until = Clock::now() + 3s; slowArrived_ < 6 && Clock::now() < until;) std::this_thread::sleep_for(1ms);
     const auto start = Clock::now();
     auto answered = client.Get(Url("/text"), HttpBodyKind::Text, 3);
     auto probe = client.Get(Url("/slow"), HttpBodyKind::Text, 1);
