@@ -2,6 +2,9 @@
 
 #include "DemoScenes.h"
 
+#include "backends/MemoryPreferences.h"
+#include "platform/scene/Inspector.h"
+
 #include "platform/render/RenderDescription.h"
 
 #include <chrono>
@@ -43,6 +46,7 @@ DemoHost::~DemoHost() {
 }
 
 int DemoHost::Run() {
+    if (options_.editScene >= 0) return RunEditor();
     Scenario scenario;
     if (!LoadScenario(scenario) || !OpenDataFolder()) return 2;
     if (!StartCatalogue()) return 1;
@@ -68,6 +72,92 @@ int DemoHost::Run() {
     std::ifstream saved(prefsFile);
     std::printf("%s\n", std::string(std::istreambuf_iterator<char>(saved), {}).c_str());
     return 0;
+}
+
+namespace {
+
+// The component of `object` whose type is `type` ("SceneLookNormalizer", or with its namespace).
+Component* FindComponent(SceneObject& object, const std::string& type) {
+    for (const auto& c : object.Components()) {
+        const std::string label = c->TypeLabel();
+        const std::size_t colon = label.rfind("::");
+        if (label == type || (colon != std::string::npos && label.substr(colon + 2) == type)) return c.get();
+    }
+    return nullptr;
+}
+
+SceneObject* FindAnyObject(const World& world, const std::string& name) {
+    for (SceneObject* o : world.Objects()) {
+        if (o->name == name) return o;
+    }
+    return nullptr;
+}
+
+std::string Path(const SceneObject& o) {
+    return o.Parent() ? Path(*o.Parent()) + "/" + o.name : o.name;
+}
+
+} // namespace
+
+int DemoHost::RunEditor() {
+    MemoryPreferences prefs;
+    Services services;
+    services.log = &console_;
+    services.preferences = &prefs;
+    World world(services);
+    DemoConfig config;
+    config.catalogueOrigin = "http://127.0.0.1:1"; // nothing is fetched in edit mode
+    RegisterDemoScenes(world, config);
+    if (!world.IsSceneRegistered(options_.editScene)) {
+        std::fprintf(stderr, "dorvel-hub: no scene has the build index %d\n", options_.editScene);
+        return 2;
+    }
+    world.OpenSceneForEditing(options_.editScene);
+    std::printf("dorvel-hub editor: scene %d opened for editing (nothing plays)\n", options_.editScene);
+
+    int failures = 0;
+    for (const auto& change : options_.changes) {
+        SceneObject* object = FindAnyObject(world, change.object);
+        Component* component = object ? FindComponent(*object, change.component) : nullptr;
+        std::string error;
+        if (!component) {
+            error = "no component " + change.component + " on an object named '" + change.object + "'";
+        } else if (Inspector::SetField(*component, change.field, change.value, error)) {
+            std::printf("set %s %s.%s = %s\n", change.object.c_str(), change.component.c_str(), change.field.c_str(),
+                        change.value.c_str());
+            continue;
+        }
+        std::printf("refused: %s\n", error.c_str());
+        ++failures;
+    }
+    for (const auto& command : options_.commands) {
+        SceneObject* object = FindAnyObject(world, command.object);
+        Component* component = object ? FindComponent(*object, command.component) : nullptr;
+        std::string error;
+        if (!component) {
+            error = "no component " + command.component + " on an object named '" + command.object + "'";
+        } else if (Inspector::RunCommand(*component, command.label, error)) {
+            std::printf("ran %s %s \"%s\"\n", command.object.c_str(), command.component.c_str(), command.label.c_str());
+            continue;
+        }
+        std::printf("refused: %s\n", error.c_str());
+        ++failures;
+    }
+
+    std::printf("objects:\n");
+    for (SceneObject* o : world.Objects()) {
+        std::printf("  %s%s\n", Path(*o).c_str(), o->ActiveInHierarchy() ? "" : " (inactive)");
+        for (const auto& c : o->Components()) {
+            if (Inspector::List(*c).empty() && Inspector::Commands(*c).empty()) continue;
+            std::string view = Inspector::Describe(*c);
+            for (std::size_t at = view.find('\n'); at != std::string::npos; at = view.find('\n', at + 1)) {
+                view.insert(at + 1, "    ");
+            }
+            std::printf("    %s\n", view.c_str());
+        }
+    }
+    std::printf("render state:\n%s\n", DescribeRenderState(world).c_str());
+    return failures == 0 ? 0 : 1;
 }
 
 bool DemoHost::LoadScenario(Scenario& scenario) {

@@ -28,10 +28,12 @@ public:
     DemoHost(const DemoHost&) = delete;
     DemoHost& operator=(const DemoHost&) = delete;
 
-    // Runs the scenario; returns the process's exit code.
+    // Runs the scenario, or the edit-mode session the options ask for; returns the process's
+    // exit code.
     int Run();
 
 private:
+    int RunEditor();
     bool LoadScenario(Scenario& scenario);
     bool OpenDataFolder();
     bool StartCatalogue();

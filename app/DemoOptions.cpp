@@ -15,7 +15,14 @@ void Usage(std::FILE* out) {
                  "  --data DIR         keep the preferences in DIR across runs (default: a fresh\n"
                  "                     temporary folder, removed at exit)\n"
                  "  --catalogue URL    a real catalogue host (http[s]://host[:port]) instead of the\n"
-                 "                     built-in loopback server\n"
+                 "                     built-in loopback server\n\n"
+                 "Edit mode (the scene is built for an editor, not played; the scenario is not run):\n"
+                 "  --edit SCENE       open the scene with this build index; print its objects and\n"
+                 "                     the inspector's view of their components, then the render state\n"
+                 "  --set OBJECT COMPONENT FIELD VALUE\n"
+                 "                     set a field through the inspector before printing (repeatable)\n"
+                 "  --command OBJECT COMPONENT LABEL\n"
+                 "                     run a component's command, e.g. \"Apply Scene Look\" (repeatable)\n"
                  "  --help             this text\n");
 }
 
@@ -34,6 +41,20 @@ int ParseDemoOptions(int argc, char** argv, DemoOptions& o) {
             Usage(stdout);
             return -1;
         }
+        if (a == "--set" || a == "--command") {
+            const int need = a == "--set" ? 4 : 3;
+            if (i + need >= argc) {
+                std::fprintf(stderr, "dorvel-hub: %s needs %d values (see --help)\n", a.c_str(), need);
+                return 2;
+            }
+            if (a == "--set") {
+                o.changes.push_back({argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4]});
+            } else {
+                o.commands.push_back({argv[i + 1], argv[i + 2], argv[i + 3]});
+            }
+            i += need;
+            continue;
+        }
         const char* v = i + 1 < argc ? argv[++i] : nullptr;
         if (!v) {
             std::fprintf(stderr, "dorvel-hub: %s needs a value (see --help)\n", a.c_str());
@@ -51,6 +72,13 @@ int ParseDemoOptions(int argc, char** argv, DemoOptions& o) {
                 return 2;
             }
             o.catalogue = url;
+        } else if (a == "--edit") {
+            double scene = -1;
+            if (!ParseNumber(v, scene) || scene < 0 || scene > 1000 || scene != static_cast<int>(scene)) {
+                std::fprintf(stderr, "dorvel-hub: --edit wants a scene's build index, not '%s'\n", v);
+                return 2;
+            }
+            o.editScene = static_cast<int>(scene);
         } else if (a == "--frame-time") {
             if (!ParseNumber(v, o.frameTime) || !(o.frameTime > 0 && o.frameTime <= 1)) {
                 std::fprintf(stderr, "dorvel-hub: --frame-time wants seconds above 0 and at most 1, not '%s'\n", v);
@@ -65,6 +93,10 @@ int ParseDemoOptions(int argc, char** argv, DemoOptions& o) {
             std::fprintf(stderr, "dorvel-hub: unknown option '%s' (see --help)\n", a.c_str());
             return 2;
         }
+    }
+    if (o.editScene < 0 && (!o.changes.empty() || !o.commands.empty())) {
+        std::fprintf(stderr, "dorvel-hub: --set and --command go with --edit SCENE\n");
+        return 2;
     }
     return 0;
 }

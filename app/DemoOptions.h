@@ -2,6 +2,7 @@
 // DemoOptions: what the command line of dorvel-hub chooses.
 
 #include <string>
+#include <vector>
 
 struct DemoOptions {
     std::string scenario;  // the scenario file; empty: the built-in demo scenario
@@ -9,6 +10,17 @@ struct DemoOptions {
     double length = 0;
     std::string dataFolder; // empty: a fresh temporary folder for this run
     std::string catalogue;  // a real catalogue host; empty: the built-in loopback one
+
+    // Edit mode: open scene `editScene` for editing instead of playing the scenario.
+    struct FieldChange {
+        std::string object, component, field, value;
+    };
+    struct Command {
+        std::string object, component, label;
+    };
+    int editScene = -1; // -1: play
+    std::vector<FieldChange> changes;
+    std::vector<Command> commands;
 };
 
 // Fills `options` from the command line. Returns 0 to go on, -1 after printing the help,

@@ -353,6 +353,7 @@ void RegisterDemoScenes(World& world, const DemoConfig& config) {
     world.RegisterScene(1, BuiltInGameScene);
     world.RegisterScene(2, [config](World& w) { RemoteCardScene(w, config); });
     world.RegisterScene(5, ShooterHudScene);
+    RegisterLookAndWheelScenes(world);
     SetCatalogueOrigin(config.catalogueOrigin);
 }
 

@@ -12,6 +12,8 @@ struct DemoConfig {
 };
 
 void RegisterDemoScenes(World& world, const DemoConfig& config);
+// The look room (8) and the fortune wheel (9); RegisterDemoScenes registers them too.
+void RegisterLookAndWheelScenes(World& world);
 
 // A relaunch in the same process: program-wide values go back to their start.
 void ResetProgramState();

@@ -10,6 +10,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/scene/World.h"
+#include "wheel/FortuneSpinWheel.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,14 @@ std::string DescribeObject(const World& world, const std::string& name) {
     if (auto* j = o->GetComponent<Joystick>()) {
         s += ", stick " + Number(j->Horizontal()) + ", " + Number(j->Vertical());
         if (j->Held()) s += " (held)";
+    }
+    if (auto* wheel = o->GetComponent<FortuneSpinWheel::FortuneSpinWheel>()) {
+        s += wheel->m_IsSpinning ? ", spinning at " + Number(wheel->m_SpinSpeed) : ", still";
+        s += ", angle " + Number(wheel->m_Rotation) + ", segment " + std::to_string(wheel->m_RewardNumber);
+        const int won = wheel->m_RewardNumber;
+        if (won >= 0 && static_cast<std::size_t>(won) < wheel->m_RewardPictures.size() && wheel->m_RewardPictures[won]) {
+            s += ", its picture at scale " + Number(wheel->m_RewardPictures[won]->Owner().transform.localScale.x);
+        }
     }
     return s;
 }
