@@ -6,7 +6,7 @@
 //   Templates    Instantiate: build a fresh object tree from a template, place it, run hooks
 //   Scenes       RegisterScene, LoadScene (at the end of the frame), LoadSceneNow (between frames)
 //   Frame        Step(dt), whose phases run in this order:
-//                  1. service polls       HTTP, ads and web views deliver their events
+//                  1. service polls       HTTP, ads, web views and review deliver their events
 //                  2. first-frame hooks   components that have not had theirs
 //                  3. host input          what the host queued since the last frame
 //                  4. physics steps       as many fixed steps as the scaled time allows,
@@ -16,7 +16,7 @@
 //                  7. scene loads         the pending request, if any
 //                  8. release             memory of what was destroyed during the frame
 //   Modules      time, screen, audio, random, log, input: members, each in its own header
-//   Services     Prefs(), Http(), Ads(), WebViews(), Urls(): a missing one raises an engine error
+//   Services     Prefs(), Http(), Ads(), WebViews(), Urls(), Review(): a missing one raises an engine error
 //
 // Created by the host (the app or a test) with its services, which must outlive it.
 // Destroying the World destroys every object, running their disable and destruction hooks.
@@ -43,6 +43,7 @@ class AdService;
 class HttpClient;
 class HttpRequest;
 class Preferences;
+class ReviewService;
 class UrlOpener;
 class WebViewService;
 
@@ -54,6 +55,7 @@ struct Services {
     AdService* ads = nullptr;
     WebViewService* webViews = nullptr;
     UrlOpener* urls = nullptr;
+    ReviewService* review = nullptr;
 };
 
 // Global audio state: `paused` pauses every audio source of the engine.
@@ -128,6 +130,7 @@ public:
     [[nodiscard]] AdService& Ads() const;
     [[nodiscard]] WebViewService& WebViews() const;
     [[nodiscard]] UrlOpener& Urls() const;
+    [[nodiscard]] ReviewService& Review() const;
     // A GET through Http(); include "platform/services/Http.h" to use the request.
     [[nodiscard]] HttpRequest GetText(const std::string& url, int timeoutSeconds) const;
     [[nodiscard]] HttpRequest GetImage(const std::string& url, int timeoutSeconds) const;
