@@ -25,6 +25,8 @@
 namespace {
 const std::string kAppDir = DORVEL_APP_DIR;
 constexpr double kNetworkWaitSeconds = 0.5;
+// Real seconds the simulated store takes for each review step.
+constexpr double kReviewDelay = 0.5;
 } // namespace
 
 DemoHost::DemoHost(DemoOptions options)
@@ -34,6 +36,7 @@ DemoHost::DemoHost(DemoOptions options)
           return s;
       }()) {
     if (options_.scenario.empty()) options_.scenario = kAppDir + "/scenarios/demo.txt";
+    links_.failSchemes.insert("market"); // this device has no store app: store pages fall back to the web
 }
 
 DemoHost::~DemoHost() {
@@ -63,6 +66,7 @@ int DemoHost::Run() {
         host.world = world_.get();
     };
     host.beforeFrame = [this] { KeepPaceWithTheNetwork(); };
+    host.review = [this](const std::string& answer) { ScriptReview(answer); };
     AddReports(host);
     RunScenario(scenario, host);
 
@@ -217,6 +221,7 @@ void DemoHost::Launch() {
     prefs_ = std::make_unique<FilePreferences>(dataFolder_, &log_);
     ads_ = std::make_unique<SimulatedAdService>(log_);
     webViews_ = std::make_unique<SimulatedWebViewService>();
+    review_ = std::make_unique<SimulatedReviewService>(log_);
     Services services;
     services.log = &console_;
     services.preferences = prefs_.get();
@@ -224,8 +229,10 @@ void DemoHost::Launch() {
     services.ads = ads_.get();
     services.webViews = webViews_.get();
     services.urls = &links_;
+    services.review = review_.get();
     world_ = std::make_unique<World>(services);
     ads_->RunOnItsOwn(&world_->time);
+    review_->RunOnItsOwn(&world_->time, kReviewDelay);
     console_.SetClock(&world_->time);
     DemoConfig config;
     config.catalogueOrigin = catalogueOrigin_;
@@ -237,6 +244,7 @@ bool DemoHost::Shutdown() {
     world_.reset(); // orderly: every object's hooks run
     console_.SetClock(nullptr);
     webViews_.reset();
+    review_.reset();
     ads_.reset();
     const bool saved = prefs_->Save();
     prefs_.reset();
@@ -265,11 +273,33 @@ void DemoHost::AddReports(ScenarioHost& host) {
         for (const auto& url : links_.opened) all += (all.empty() ? "" : ", ") + url;
         return all.empty() ? std::string("none opened") : all;
     };
+    host.reports["review"] = [this] { return review_->Summary(); };
+    host.reports["carousel"] = [this] { return DescribeCarousel(*world_); };
     host.reports["webview"] = [this] {
         const auto* view = webViews_->Latest();
         return view ? SimulatedWebViewService::Describe(*view) : std::string("no web view yet");
     };
     host.reports["render"] = [this] { return DescribeRenderState(*world_); };
+}
+
+void DemoHost::ScriptReview(const std::string& answer) {
+    // The store's next answer, after its usual delay: a failed request, a failed launch, or
+    // a request that succeeds without review information.
+    SimulatedReviewService::Answer next;
+    next.delaySeconds = kReviewDelay;
+    if (answer == "ErrorRequestingFlow" || answer == "PlayStoreNotFound") {
+        next.error = answer == "PlayStoreNotFound" ? ReviewErrorCode::PlayStoreNotFound : ReviewErrorCode::ErrorRequestingFlow;
+        review_->ScriptRequest(next);
+    } else if (answer == "ErrorLaunchingFlow") {
+        next.error = ReviewErrorCode::ErrorLaunchingFlow;
+        review_->ScriptLaunch(next);
+    } else if (answer == "no-info") {
+        next.withoutInfo = true;
+        review_->ScriptRequest(next);
+    } else {
+        world_->log.Error("scenario: no review answer '" + answer +
+                          "' (ErrorRequestingFlow, PlayStoreNotFound, ErrorLaunchingFlow or no-info)");
+    }
 }
 
 void DemoHost::KeepPaceWithTheNetwork() {

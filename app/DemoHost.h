@@ -15,6 +15,7 @@
 #include "backends/FilePreferences.h"
 #include "backends/RecordingUrlOpener.h"
 #include "backends/SimulatedAdService.h"
+#include "backends/SimulatedReviewService.h"
 #include "backends/SimulatedWebView.h"
 #include "platform/scene/World.h"
 
@@ -41,6 +42,7 @@ private:
     bool Shutdown();
     void SetNetwork(bool up);
     void AddReports(ScenarioHost& host);
+    void ScriptReview(const std::string& answer);
     void KeepPaceWithTheNetwork();
 
     DemoOptions options_;
@@ -51,11 +53,12 @@ private:
     DemoServer server_;
     std::string catalogueOrigin_;
     CurlHttpClient http_;
-    RecordingUrlOpener links_{log_}; // the demo prints the links it would open
+    RecordingUrlOpener links_{log_}; // the demo prints the links it would open; no store app ("market:" fails)
 
     // One launch: the preferences read from their file, the simulated services, the World.
     std::unique_ptr<FilePreferences> prefs_;
     std::unique_ptr<SimulatedAdService> ads_;
+    std::unique_ptr<SimulatedReviewService> review_;
     std::unique_ptr<SimulatedWebViewService> webViews_;
     std::unique_ptr<World> world_;
 };

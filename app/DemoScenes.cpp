@@ -12,6 +12,12 @@
 #include "config/JsonLoader.h"
 #include "config/MoreGamesBtn.h"
 #include "core/Root.h"
+#include "menus/ButtonUIData.h"
+#include "menus/CategoryCarousel.h"
+#include "menus/GamePlay.h"
+#include "menus/LoadingPanelL.h"
+#include "menus/Rate_Panel.h"
+#include "menus/StartMenu.h"
 #include "platform/audio/Audio.h"
 #include "platform/services/Preferences.h"
 #include "platform/ui/Button.h"
@@ -29,6 +35,7 @@
 #include "webgames/GameLoaderWithResources.h"
 #include "webgames/WebViewManager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -128,6 +135,8 @@ void MenuScene(World& world, const DemoConfig& config) {
     play.onClick.Bind([w] { w->LoadScene(1); });
     Button& remote = MakeButton(world, canvas, "RemoteGameButton", "Games online");
     remote.onClick.Bind([w] { w->LoadScene(2); });
+    Button& frontEnd = MakeButton(world, canvas, "FrontEndButton", "Menus and categories");
+    frontEnd.onClick.Bind([w] { w->LoadScene(3); });
     MakeButton(world, canvas, "InterstitialButton", "Watch an ad").Owner().AddComponent<IntertitialAds>();
     Button& reward = MakeButton(world, canvas, "RewardButton", "Get a reward");
     reward.onClick.Bind([] {
@@ -346,12 +355,147 @@ void ShooterHudScene(World& world) {
     AddSticks(world, canvas);
 }
 
+// A UI object of `width` x `height` pixels centred on the screen point (x, y).
+RectTransform& Place(SceneObject& object, float x, float y, float width, float height) {
+    RectTransform& rect = object.AddComponent<RectTransform>();
+    rect.sizeDelta = {width, height};
+    rect.SetWorldPosition({x, y});
+    return rect;
+}
+
+// One game button of the games panel, with its picture, its name and a lock overlay.
+ButtonUIData& GameButton(World& world, SceneObject& panel, const std::string& name, const char* title, bool locked) {
+    Button& button = MakeButton(world, panel, name, title);
+    SceneObject& lock = world.CreateObject(name + "Lock", &button.Owner());
+    Label(world, lock, name + "LockText", "Locked");
+    lock.SetActive(locked);
+    ButtonUIData& view = button.Owner().AddComponent<ButtonUIData>();
+    view.gameBtn = button;
+    view.thumbnail = button.Owner().AddComponent<Image>();
+    view.gameNameText = button.Owner().FindChild(name + "Label")->GetComponent<Text>();
+    view.LockPanel = lock;
+    view.Close = locked;
+    return view;
+}
+
+// The carousel of game categories across the middle of the screen; "Cards" is not out yet
+// (inactive) and keeps its place in the row.
+void AddCategories(World& world, SceneObject& canvas) {
+    SceneObject& carousel = world.CreateObject("Carousel", &canvas);
+    Place(carousel, 960, 540, 1600, 400);
+    carousel.AddComponent<Image>(); // takes presses between the items
+    SceneObject& content = world.CreateObject("CarouselContent", &carousel);
+    RectTransform& contentRect = content.AddComponent<RectTransform>();
+    contentRect.anchorMin = {0, 0};
+    contentRect.anchorMax = {1, 1};
+    contentRect.sizeDelta = {0, 0};
+    for (const char* category : {"Puzzles", "Arcade", "Racing", "Cards", "Words", "Sports"}) {
+        SceneObject& item = world.CreateObject(std::string("Category") + category, &content);
+        item.AddComponent<RectTransform>().sizeDelta = {240, 240};
+        item.AddComponent<Image>();
+        Label(world, item, std::string("Category") + category + "Label", category);
+    }
+    content.FindChild("CategoryCards")->SetActive(false);
+    CategoryCarousel& categories = carousel.AddComponent<CategoryCarousel>();
+    categories.content = contentRect;
+}
+
+// Scene 3: the front-end menus. The start menu with its panels and a way back to the hub,
+// the loading bar, the game buttons with their lock overlays, the tap-to-clear panel, two
+// rating panels (one asks for a review at once; one has a blank package name) and the
+// category carousel.
+void FrontEndScene(World& world) {
+    World* w = &world;
+    SceneObject& canvas = world.CreateObject("FrontCanvas");
+
+    SceneObject& startPanel = world.CreateObject("StartPanel", &canvas);
+    Label(world, startPanel, "StartTitle", "Dorvel games");
+    Button& startPlay = MakeButton(world, startPanel, "StartPlayButton", "Play");
+    SceneObject& background = world.CreateObject("Background", &canvas);
+    Button& openGames = MakeButton(world, background, "OpenGamesButton", "Games");
+    Button& openTap = MakeButton(world, background, "OpenTapPanelButton", "Tap to clear");
+    Button& rateUs = MakeButton(world, background, "RateUsButton", "Rate us");
+    Button& backToHub = MakeButton(world, background, "BackToHubButton", "Back to the hub");
+    StartMenu& menu = world.CreateObject("StartMenu").AddComponent<StartMenu>();
+    menu.StartPanel = startPanel;
+    menu.Background = background;
+    menu.MoreGame = MakeButton(world, background, "MoreGameButton", "More games").Owner();
+    Ref<StartMenu> m = menu;
+    startPlay.onClick.Bind([m] { m->Play(); });
+    rateUs.onClick.Bind([m] { m->RateUs(); });
+    backToHub.onClick.Bind([m] { m->OpenScene(0); });
+
+    // The loading bar fills in two seconds, then hides and says so.
+    SceneObject& loadingPanel = world.CreateObject("LoadingPanel", &canvas);
+    Slider& bar = MakeSlider(world, loadingPanel, "LoadingBar");
+    Text& status = *Label(world, canvas, "LoadingStatus", "Loading...").GetComponent<Text>();
+    LoadingPanelL& loader = world.CreateObject("Loader").AddComponent<LoadingPanelL>();
+    loader.loadingPanel = loadingPanel;
+    loader.loadingSlider = bar;
+    Ref<Text> statusRef = status;
+    loader.OnLoadingComplete.Bind([w, statusRef] {
+        statusRef->text = "Ready";
+        w->log.Info("Loading complete: the menu is ready");
+    });
+
+    // The games panel: "Tap" open, "Quiz" locked.
+    SceneObject& games = world.CreateObject("GamesPanel", &canvas);
+    Ref<ButtonUIData> tapGame = GameButton(world, games, "TapGame", "Dorvel Tap", false);
+    Ref<ButtonUIData> quizGame = GameButton(world, games, "QuizGame", "Dorvel Quiz", true);
+    MakeButton(world, games, "UnlockQuizButton", "Unlock the quiz").onClick.Bind([quizGame] { quizGame->OpenGame(); });
+    MakeButton(world, games, "LockTapButton", "Lock the tap game").onClick.Bind([tapGame] { tapGame->CloseGame(); });
+    Ref<SceneObject> gamesRef = games;
+    openGames.onClick.Bind([m, gamesRef] { m->OpenPanel(gamesRef); });
+    MakeButton(world, games, "CloseGamesButton", "Close").onClick.Bind([m, gamesRef] { m->ClosePanel(gamesRef); });
+    games.SetActive(false);
+
+    // Tap to clear: three bubbles along the top of the screen.
+    SceneObject& tapPanel = world.CreateObject("TapPanel", &canvas);
+    SceneObject& tapPlay = world.CreateObject("TapPlayPanel", &tapPanel);
+    SceneObject& tapFinal = world.CreateObject("TapFinalPanel", &tapPanel);
+    Label(world, tapFinal, "TapFinalText", "All cleared!");
+    tapFinal.SetActive(false);
+    GamePlay& tapGamePlay = tapPanel.AddComponent<GamePlay>();
+    tapGamePlay.playpanel = tapPlay;
+    tapGamePlay.Finalpanel = tapFinal;
+    Ref<GamePlay> g = tapGamePlay;
+    for (int i = 1; i <= 3; ++i) {
+        SceneObject& bubble = world.CreateObject("Bubble" + std::to_string(i), &tapPlay);
+        Place(bubble, 300.0f * static_cast<float>(i) + 200, 950, 160, 160);
+        bubble.AddComponent<Image>();
+        Ref<SceneObject> self = bubble;
+        bubble.AddComponent<Button>().onClick.Bind([g, self] { g->OnclickBtb(self); });
+        tapGamePlay.mybtns.push_back(self);
+    }
+    Ref<SceneObject> tapRef = tapPanel;
+    openTap.onClick.Bind([m, tapRef] { m->OpenPanel(tapRef); });
+    tapPanel.SetActive(false);
+
+    // The rating panel asks for a review as the scene starts; its play button opens the
+    // built-in game. The second one was given a blank package name.
+    SceneObject& rating = world.CreateObject("RatingPanel", &canvas);
+    RatePanel& rate = rating.AddComponent<RatePanel>();
+    rate.SetRequestReviewOnStart(true);
+    rate.SetAndroidPackageName("com.dorvel.hub");
+    Ref<RatePanel> r = rate;
+    MakeButton(world, rating, "RateButton", "Rate us").onClick.Bind([r] { r->RateButton(); });
+    MakeButton(world, rating, "RatePlayButton", "Play").onClick.Bind([r] { r->Play(); });
+    SceneObject& blankRating = world.CreateObject("BlankRatingPanel", &canvas);
+    RatePanel& blank = blankRating.AddComponent<RatePanel>();
+    blank.SetAndroidPackageName("   ");
+    Ref<RatePanel> b = blank;
+    MakeButton(world, blankRating, "BlankRateButton", "Rate us").onClick.Bind([b] { b->RateButton(); });
+
+    AddCategories(world, canvas);
+}
+
 } // namespace
 
 void RegisterDemoScenes(World& world, const DemoConfig& config) {
     world.RegisterScene(0, [config](World& w) { MenuScene(w, config); });
     world.RegisterScene(1, BuiltInGameScene);
     world.RegisterScene(2, [config](World& w) { RemoteCardScene(w, config); });
+    world.RegisterScene(3, FrontEndScene);
     world.RegisterScene(5, ShooterHudScene);
     RegisterLookAndWheelScenes(world);
     SetCatalogueOrigin(config.catalogueOrigin);
@@ -376,4 +520,35 @@ std::string DescribeClock(const Time& t) {
     std::snprintf(buf, sizeof buf, "game time %.3f s, real time %.3f s, time scale %g", t.time,
                   t.realtimeSinceStartup, t.timeScale);
     return buf;
+}
+
+std::string DescribeCarousel(const World& world) {
+    const CategoryCarousel* carousel = world.FindObjectOfType<CategoryCarousel>();
+    if (!carousel || !carousel->content) return "no carousel";
+    const RectTransform& content = *carousel->content;
+    const SceneObject& row = content.Owner();
+    std::string centred = "none";
+    std::string scales;
+    float nearest = 0;
+    bool found = false;
+    for (int i = 0; i < row.ChildCount(); ++i) {
+        const SceneObject& item = row.Child(i);
+        const RectTransform* rect = item.GetComponent<RectTransform>();
+        if (!rect) continue;
+        const float offset = std::fabs(rect->anchoredPosition.x + content.anchoredPosition.x);
+        if (!found || offset < nearest) {
+            found = true;
+            nearest = offset;
+            centred = item.name;
+        }
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s%s %.3g", scales.empty() ? "" : ", ", item.name.c_str(),
+                      static_cast<double>(item.transform.localScale.x));
+        scales += buf;
+    }
+    // + 0.0: a row at -0 prints as 0.
+    char head[160];
+    std::snprintf(head, sizeof head, "content at x %g, centred %s (%g off); scales ",
+                  static_cast<double>(content.anchoredPosition.x) + 0.0, centred.c_str(), static_cast<double>(nearest));
+    return head + scales;
 }

@@ -21,3 +21,5 @@ void ResetProgramState();
 // One-line reports for the scenario's `show`.
 std::string DescribeScreen(const Screen& screen);
 std::string DescribeClock(const Time& time);
+// The category carousel: where its row stands, the item nearest the centre and each item's scale.
+std::string DescribeCarousel(const World& world);

@@ -57,7 +57,7 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
         if (c == "wait" || c == "load") {
             if (!(line >> step.number)) return fail("expected a number");
             if (c == "wait" && step.number < 0) return fail("a wait can't be negative");
-        } else if (c == "click" || c == "print" || c == "show" || c == "tree") {
+        } else if (c == "click" || c == "print" || c == "show" || c == "tree" || c == "review") {
             if (!(line >> step.name)) return fail("expected a name");
         } else if (c == "slider") {
             if (!(line >> step.name >> step.number)) return fail("expected an object name and a value");
@@ -104,6 +104,11 @@ std::string DescribeObject(const World& world, const std::string& name) {
     if (auto* t = o->GetComponent<Text>()) s += ", text \"" + t->text + "\"";
     if (auto* sl = o->GetComponent<Slider>()) s += ", slider " + Number(sl->Value());
     if (auto* b = o->GetComponent<Button>()) s += b->interactable ? ", button" : ", button (not interactable)";
+    if (auto* r = o->GetComponent<RectTransform>()) {
+        const Vector3 k = o->transform.localScale;
+        s += ", at (" + Number(r->anchoredPosition.x) + ", " + Number(r->anchoredPosition.y) + "), scale ";
+        s += k.x == k.y && k.y == k.z ? Number(k.x) : Number(k.x) + " " + Number(k.y) + " " + Number(k.z);
+    }
     if (auto* a = o->GetComponent<AudioSource>()) {
         s += ", audio volume " + Number(a->volume);
         s += a->IsPlaying() ? " playing" : (a->IsPaused() ? " paused" : " stopped");
@@ -190,6 +195,9 @@ void RunScenario(const Scenario& scenario, ScenarioHost& host) {
         } else if (c == "network") {
             Print(world, "step", "network " + step.name);
             if (host.network) host.network(step.name == "up");
+        } else if (c == "review") {
+            Print(world, "step", "the store's next review answer: " + step.name);
+            if (host.review) host.review(step.name);
         } else if (c == "relaunch") {
             Print(world, "step", "relaunch");
             if (host.relaunch) host.relaunch();

@@ -20,6 +20,9 @@
 //                       each whose own flag is off
 //   show WHAT           print one of the host's reports (screen, clock, ads, webview...)
 //   network down|up     take the demo's catalogue host down, or bring it back
+//   review ANSWER       the store's next review answer: ErrorRequestingFlow or
+//                       PlayStoreNotFound (the request), ErrorLaunchingFlow (the launch),
+//                       or no-info (a request without review information)
 //   relaunch            end the run and start the app again on the same data folder
 //   say TEXT            print a line of narration
 // Blank lines and lines starting with '#' are skipped.
@@ -53,6 +56,7 @@ struct ScenarioHost {
     double frameTime = 0.02;
     double length = 0;
     std::function<void(bool up)> network;
+    std::function<void(const std::string& answer)> review;
     std::function<void()> relaunch;
     std::map<std::string, std::function<std::string()>> reports;
     // Called before every frame; the demo uses it to keep pace with real network time.

@@ -57,7 +57,7 @@ plant(src/webgames/PageAudio.cpp [=[#include "webgames/PageAudio.h"
 #include "PageAudio.h"
 #include <httplib.h>
 ]=])
-plant(src/menus/Menu.cpp [=[#include "ads/AdsController.h"
+plant(src/arcade/Arcade.cpp [=[#include "ads/AdsController.h"
 ]=])
 plant(src/core/notes.txt [=[#include "ads/AdsController.h"
 ]=])
@@ -91,7 +91,7 @@ set(expected
   "src/core/AudioManager.cpp:7: core may not include \"ads/AdsController.h\" (core may include: platform)"
   "src/core/AudioManager.cpp:8: core may not include \"backends/ConsoleLog.h\" (core may include: platform)"
   "src/core/AudioManager.cpp:9: core may not include <backends/SimulatedAdService.h> (core may include: platform)"
-  "src/menus/Menu.cpp: is in no library folder of src/ (declare its folder with dorvel_folder in src/CMakeLists.txt)"
+  "src/arcade/Arcade.cpp: is in no library folder of src/ (declare its folder with dorvel_folder in src/CMakeLists.txt)"
   "src/platform/scene/Clock.h:4: platform may not include \"core/Root.h\" (platform may include: only its own folder)"
   "src/platform/scene/Clock.h:5: <nlohmann/json.hpp> may appear only in .cpp files of src/platform/ and src/backends/ (and in app/, tests/ and bench/)"
   "src/webgames/PageAudio.cpp:4: \"PageAudio.h\" is not rooted at a library folder of src/"

@@ -9,7 +9,9 @@ void TestWorld::Reset() {
     services.ads = &ads;
     services.webViews = &webViews;
     services.urls = &urls;
+    services.review = &review;
     world = std::make_unique<World>(services);
+    review.SetClock(&world->time);
 }
 
 void TestWorld::Run(double seconds, double dt) {

@@ -5,6 +5,7 @@
 #include "backends/MemoryPreferences.h"
 #include "backends/RecordingUrlOpener.h"
 #include "backends/SimulatedAdService.h"
+#include "backends/SimulatedReviewService.h"
 #include "backends/ScriptedHttpClient.h"
 #include "backends/SimulatedWebView.h"
 #include "platform/scene/World.h"
@@ -22,6 +23,7 @@ struct TestWorld {
     SimulatedAdService ads; // scripted: the test decides every outcome
     SimulatedWebViewService webViews;
     RecordingUrlOpener urls;
+    SimulatedReviewService review; // scripted; its seconds are the World's real time
     std::unique_ptr<World> world;
 
     TestWorld() { Reset(); }

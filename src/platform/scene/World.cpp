@@ -3,6 +3,7 @@
 #include "platform/services/AdService.h"
 #include "platform/services/Http.h"
 #include "platform/services/Preferences.h"
+#include "platform/services/ReviewService.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/services/WebView.h"
 
@@ -64,6 +65,11 @@ WebViewService& World::WebViews() const {
 UrlOpener& World::Urls() const {
     if (!services_.urls) throw EngineError("no URL opener in this world");
     return *services_.urls;
+}
+
+ReviewService& World::Review() const {
+    if (!services_.review) throw EngineError("no review service in this world");
+    return *services_.review;
 }
 
 HttpRequest World::GetText(const std::string& url, int timeoutSeconds) const {

@@ -7,7 +7,7 @@
 //   Scenes       RegisterScene, LoadScene (at the end of the frame), LoadSceneNow (between frames)
 //   Edit mode    OpenSceneForEditing: build a scene for an editor instead of playing it
 //   Frame        Step(dt), whose phases run in this order:
-//                  1. service polls       HTTP, ads and web views deliver their events
+//                  1. service polls       HTTP, ads, web views and review deliver their events
 //                  2. first-frame hooks   components that have not had theirs
 //                  3. host input          what the host queued since the last frame
 //                  4. physics steps       as many fixed steps as the scaled time allows,
@@ -18,7 +18,8 @@
 //                  8. release             memory of what was destroyed during the frame
 //   Modules      time, screen, audio, random, log, input, assets, renderSettings: members,
 //                each in its own header
-//   Services     Prefs(), Http(), Ads(), WebViews(), Urls(): a missing one raises an engine error
+//   Services     Prefs(), Http(), Ads(), WebViews(), Urls(), Review(): a missing one raises an
+//                engine error
 //
 // Created by the host (the app or a test) with its services, which must outlive it.
 // Destroying the World destroys every object, running their disable and destruction hooks.
@@ -47,6 +48,7 @@ class AdService;
 class HttpClient;
 class HttpRequest;
 class Preferences;
+class ReviewService;
 class UrlOpener;
 class WebViewService;
 
@@ -58,6 +60,7 @@ struct Services {
     AdService* ads = nullptr;
     WebViewService* webViews = nullptr;
     UrlOpener* urls = nullptr;
+    ReviewService* review = nullptr;
 };
 
 // Global audio state: `paused` pauses every audio source of the engine.
@@ -141,6 +144,7 @@ public:
     [[nodiscard]] AdService& Ads() const;
     [[nodiscard]] WebViewService& WebViews() const;
     [[nodiscard]] UrlOpener& Urls() const;
+    [[nodiscard]] ReviewService& Review() const;
     // A GET through Http(); include "platform/services/Http.h" to use the request.
     [[nodiscard]] HttpRequest GetText(const std::string& url, int timeoutSeconds) const;
     [[nodiscard]] HttpRequest GetImage(const std::string& url, int timeoutSeconds) const;

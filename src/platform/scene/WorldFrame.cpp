@@ -3,6 +3,7 @@
 
 #include "platform/services/AdService.h"
 #include "platform/services/Http.h"
+#include "platform/services/ReviewService.h"
 #include "platform/services/WebView.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ void World::PollServices() {
     if (services_.http) services_.http->Poll();
     if (services_.ads) services_.ads->Poll();
     if (services_.webViews) services_.webViews->Poll();
+    if (services_.review) services_.review->Poll();
 }
 
 void World::RunStarts() {
