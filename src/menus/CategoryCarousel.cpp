@@ -1,6 +1,7 @@
 #include "menus/CategoryCarousel.h"
 
 #include "platform/math/Math.h"
+#include "platform/scene/Inspector.h"
 #include "platform/scene/World.h"
 
 #include <cmath>
@@ -114,4 +115,14 @@ void CategoryCarousel::OnEndDrag(const PointerEvent&) {
         }
     }
     CenterOn(best, false);
+}
+
+void CategoryCarousel::OnInspect(Inspection& i) {
+    i.Heading("References");
+    i.Field("content", content);
+    i.Heading("Layout");
+    i.Field("itemSpacing", itemSpacing);
+    i.Field("centerScale", centerScale);
+    i.Field("sideScale", sideScale);
+    i.Field("snapSpeed", snapSpeed);
 }

@@ -45,6 +45,8 @@ public:
     void OnEndDrag(const PointerEvent& eventData) override;
 
 protected:
+    // The editor shows the fields under "References" and "Layout".
+    void OnInspect(Inspection& inspection) override;
     // Starts the set-up routine.
     void OnStart() override;
     // The scale step, then the glide step.
