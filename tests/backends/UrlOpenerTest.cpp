@@ -74,7 +74,8 @@ TEST(SystemUrlOpenerTest, OpensOnlyWebAndStoreLinks) {
         bool opened;
     };
     CapturedLog log;
-    SystemUrlOpener opener(Log(&log), "true"); // a program that takes any argument and exits
+    // A program that takes any argument and exits; `echo` answers every handler query.
+    SystemUrlOpener opener(Log(&log), "true", "echo");
     for (Case c : {Case{"https://games.dorvel.example/page", true}, Case{"HTTP://example.test", true},
                    Case{"market://details?id=com.dorvel.hub", true}, Case{"", false},
                    Case{"--help", false}, Case{"file:///etc/passwd", false}, Case{"/usr/bin/xterm", false},
@@ -86,7 +87,7 @@ TEST(SystemUrlOpenerTest, OpensOnlyWebAndStoreLinks) {
 
 TEST(SystemUrlOpenerTest, AProgramThatCannotStartFailsWithTheReason) {
     CapturedLog log;
-    SystemUrlOpener opener(Log(&log), "/nonexistent/opener");
+    SystemUrlOpener opener(Log(&log), "/nonexistent/opener", "echo");
     EXPECT_FALSE(opener.Open("https://a.test/"));
     EXPECT_EQ(log.Count(LogLevel::Warning, "/nonexistent/opener: No such file or directory"), 1);
 }
@@ -96,7 +97,7 @@ TEST_F(OpenerScript, PassesTheUrlAsOneArgumentWithoutAShell) {
     const fs::path script = Script("printf '%s|%s' \"$#\" \"$1\" > '" + out.string() + ".part'\nmv '" +
                                    out.string() + ".part' '" + out.string() + "'\n");
 
-    SystemUrlOpener opener(Log(), script.string());
+    SystemUrlOpener opener(Log(), script.string(), "echo");
     const std::string url = "https://a.test/?q=1;touch /tmp/x&y=$(id) `id`";
     ASSERT_TRUE(opener.Open(url));
     ASSERT_TRUE(WaitFor([&] { return fs::exists(out); }));
@@ -132,7 +133,7 @@ TEST_F(OpenerScript, OpenerGetsOnlyTheStandardDescriptorsAndIsReaped) {
                                    pidFile.string() + "'\nexec readlink" + targets + " > '" + out.string() +
                                    "' 2> /dev/null\n");
 
-    SystemUrlOpener opener(Log(), script.string());
+    SystemUrlOpener opener(Log(), script.string(), "echo");
     ASSERT_TRUE(opener.Open("https://a.test/"));
     ASSERT_TRUE(WaitFor([&] { return fs::exists(pidFile); }));
     const pid_t child = std::stoi(ReadText(pidFile));
@@ -142,6 +143,29 @@ TEST_F(OpenerScript, OpenerGetsOnlyTheStandardDescriptorsAndIsReaped) {
     EXPECT_EQ(ReadText(out), "");
 
     for (int fd : held) ::close(fd);
+}
+
+TEST_F(OpenerScript, ASchemeWithoutAHandlerFailsWithoutStartingTheOpener) {
+    const fs::path started = dir / "started";
+    const fs::path opener = Script("touch '" + started.string() + "'\n");
+    // The MIME database knows web pages and nothing for store links; it is asked once a scheme.
+    const fs::path asked = dir / "asked";
+    const fs::path query = dir / "query";
+    std::ofstream(query) << "#!/bin/sh\necho \"$3\" >> '" << asked.string() << "'\n"
+                         << "case \"$3\" in x-scheme-handler/https) echo browser.desktop ;; esac\n";
+    fs::permissions(query, fs::perms::owner_all);
+
+    CapturedLog log;
+    SystemUrlOpener system(Log(&log), opener.string(), query.string());
+    EXPECT_FALSE(system.Open("market://details?id=com.dorvel.hub"));
+    EXPECT_FALSE(system.Open("market://details?id=other"));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "no handler for market: links"), 2);
+    EXPECT_FALSE(fs::exists(started)) << "the opener never ran for a scheme without a handler";
+    EXPECT_TRUE(system.Open("https://a.test/"));
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(started); }));
+    std::ifstream in(asked);
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(all, "x-scheme-handler/market\nx-scheme-handler/https\n");
 }
 
 TEST(RecordingUrlOpenerTest, RecordsOpenedAndFailedLinks) {
