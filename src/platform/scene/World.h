@@ -10,12 +10,13 @@
 //                  2. first-frame hooks   components that have not had theirs
 //                  3. host input          what the host queued since the last frame
 //                  4. physics steps       as many fixed steps as the scaled time allows,
-//                                         each running every physics-step hook
+//                                         each running every physics-step hook, then
+//                                         the simulation and its contacts (physics.Step)
 //                  5. every-frame hooks
 //                  6. routines            those whose waits are due, in start order
 //                  7. scene loads         the pending request, if any
 //                  8. release             memory of what was destroyed during the frame
-//   Modules      time, screen, audio, random, log, input: members, each in its own header
+//   Modules      time, screen, audio, random, log, input, physics: members, each in its own header
 //   Services     Prefs(), Http(), Ads(), WebViews(), Urls(): a missing one raises an engine error
 //
 // Created by the host (the app or a test) with its services, which must outlive it.
@@ -23,6 +24,7 @@
 
 #include "platform/input/HostInput.h"
 #include "platform/math/Math.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
@@ -42,6 +44,7 @@
 class AdService;
 class HttpClient;
 class HttpRequest;
+class PhysicsService;
 class Preferences;
 class UrlOpener;
 class WebViewService;
@@ -54,6 +57,7 @@ struct Services {
     AdService* ads = nullptr;
     WebViewService* webViews = nullptr;
     UrlOpener* urls = nullptr;
+    PhysicsService* physics = nullptr;
 };
 
 // Global audio state: `paused` pauses every audio source of the engine.
@@ -121,6 +125,7 @@ public:
     Random random;
     Log log;
     HostInput input;
+    Physics physics;
 
     // --- Services ------------------------------------------------------------------------
     [[nodiscard]] Preferences& Prefs() const;
