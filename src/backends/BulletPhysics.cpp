@@ -46,18 +46,9 @@ struct BulletPhysics::Part {
 
 class BulletPhysics::Body final : public PhysicsBodyNative {
 public:
-    Body(BulletPhysics& owner, void* user) : owner_(owner), user_(user), slot_(owner.bodies_.size()) {
-        pose_.setIdentity();
-        owner_.bodies_.push_back(this);
-    }
+    Body(BulletPhysics& owner, void* user) : owner_(owner), user_(user) { pose_.setIdentity(); }
 
-    ~Body() override {
-        Clear();
-        auto& bodies = owner_.bodies_;
-        bodies[slot_] = bodies.back();
-        bodies[slot_]->slot_ = slot_;
-        bodies.pop_back();
-    }
+    ~Body() override { Clear(); }
 
     void Configure(const PhysicsBodyConfig& config, std::span<const PhysicsShape> shapes) override {
         btVector3 velocity(0, 0, 0), angular(0, 0, 0);
@@ -88,6 +79,10 @@ public:
         if (btRigidBody* rigid = SolidRigid(); rigid && config.motion == PhysicsMotion::Dynamic) {
             rigid->setLinearVelocity(velocity);
             rigid->setAngularVelocity(angular);
+        }
+        if (solid_ && config.motion != PhysicsMotion::Static && parts_.size() > 1) {
+            following_ = true;
+            owner_.followers_.push_back(this);
         }
     }
 
@@ -142,7 +137,6 @@ public:
 
     // After a step: the triggers of a moving body go where its rigid body went.
     void Follow() {
-        if (!solid_ || config_.motion == PhysicsMotion::Static || parts_.size() < 2) return;
         const btTransform& t = solid_->object->getWorldTransform();
         for (const auto& part : parts_) {
             if (part.get() == solid_) continue;
@@ -153,7 +147,6 @@ public:
 
     BulletPhysics& owner_;
     void* user_;
-    std::size_t slot_; // index in owner_.bodies_
     PhysicsBodyConfig config_;
 
 private:
@@ -288,12 +281,17 @@ private:
         parts_.clear(); // objects before the shapes they use
         shapes_.clear();
         solid_ = nullptr;
+        if (following_) {
+            following_ = false;
+            std::erase(owner_.followers_, this);
+        }
     }
 
     btTransform pose_;
     std::vector<std::unique_ptr<Part>> parts_;
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
     Part* solid_ = nullptr; // the rigid body's part, if any
+    bool following_ = false; // in owner_.followers_
 };
 
 // --- Service --------------------------------------------------------------------------------
@@ -311,7 +309,7 @@ std::unique_ptr<PhysicsBodyNative> BulletPhysics::CreateBody(void* user) { retur
 void BulletPhysics::Step(float seconds) {
     // No sub-steps: each call is one step of exactly `seconds`.
     world_->dynamics.stepSimulation(seconds, 0);
-    for (Body* body : bodies_) body->Follow();
+    for (Body* body : followers_) body->Follow();
     CollectContacts();
 }
 
@@ -366,17 +364,25 @@ void BulletPhysics::CollectContacts() {
         const auto* a = static_cast<const Part*>(manifold->getBody0()->getUserPointer());
         const auto* b = static_cast<const Part*>(manifold->getBody1()->getUserPointer());
         if (!a || !b || a->body == b->body) continue;
+        // One pair a shape pair (a compound's children share the manifold): the deepest point.
+        const std::size_t first = contacts_.size();
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& point = manifold->getContactPoint(k);
-            PhysicsContactPair pair;
-            pair.userA = a->body->user_;
-            pair.shapeA = a->ShapeOf(point.m_index0);
-            pair.userB = b->body->user_;
-            pair.shapeB = b->ShapeOf(point.m_index1);
-            pair.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-            pair.normal = FromBullet(point.m_normalWorldOnB);
-            pair.separation = point.getDistance();
-            contacts_.push_back(pair);
+            const int shapeA = a->ShapeOf(point.m_index0);
+            const int shapeB = b->ShapeOf(point.m_index1);
+            PhysicsContactPair* pair = nullptr;
+            for (std::size_t j = first; j < contacts_.size(); ++j) {
+                if (contacts_[j].shapeA == shapeA && contacts_[j].shapeB == shapeB) pair = &contacts_[j];
+            }
+            if (pair && pair->separation <= point.getDistance()) continue;
+            if (!pair) pair = &contacts_.emplace_back();
+            pair->userA = a->body->user_;
+            pair->shapeA = shapeA;
+            pair->userB = b->body->user_;
+            pair->shapeB = shapeB;
+            pair->point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+            pair->normal = FromBullet(point.m_normalWorldOnB);
+            pair->separation = point.getDistance();
         }
     }
 }

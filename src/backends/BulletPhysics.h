@@ -40,6 +40,6 @@ private:
     void CollectContacts();
 
     std::unique_ptr<World> world_;
-    std::vector<Body*> bodies_; // live bodies, for the step's trigger following
+    std::vector<Body*> followers_; // moving bodies with triggers, which follow them after a step
     std::vector<PhysicsContactPair> contacts_;
 };

@@ -157,7 +157,7 @@ bool Physics::ShapeOf(PhysicsEntry& e, Collider& collider, bool onBody, PhysicsS
     return true;
 }
 
-void Physics::Refresh(PhysicsEntry& e) {
+PhysicsBodyConfig Physics::ConfigOf(PhysicsEntry& e) {
     PhysicsBodyConfig config;
     if (Rigidbody* body = e.body) {
         config.motion = body->isKinematic ? PhysicsMotion::Kinematic : PhysicsMotion::Dynamic;
@@ -184,6 +184,27 @@ void Physics::Refresh(PhysicsEntry& e) {
                              ", outside 0-31; its physics take it as layer 0");
         }
     }
+    return config;
+}
+
+bool Physics::Unchanged(PhysicsEntry& e, const PhysicsBodyConfig& config) const {
+    // Every collider gave a shape last time (no error case), and each gives the same now.
+    if (!e.configured || !(config == e.config) || e.colliders.size() != e.shapes.size()) return false;
+    const bool onBody = e.body != nullptr;
+    for (std::size_t i = 0; i < e.colliders.size(); ++i) {
+        Collider& collider = *e.colliders[i];
+        PhysicsShape shape;
+        if (e.shapeColliders[i] != &collider || !collider.Describe(e.scale, shape)) return false;
+        if (onBody && shape.kind == PhysicsShapeKind::Plane) return false;
+        shape.trigger = collider.isTrigger;
+        if (!(shape == e.shapes[i])) return false;
+    }
+    return true;
+}
+
+void Physics::Refresh(PhysicsEntry& e) {
+    const PhysicsBodyConfig config = ConfigOf(e);
+    if (Unchanged(e, config)) return;
 
     scratchShapes_.clear();
     scratchColliders_.clear();
@@ -196,7 +217,7 @@ void Physics::Refresh(PhysicsEntry& e) {
         scratchColliders_.push_back(collider);
     }
     e.solid = solid;
-
+    // Unchanged fails whenever a collider is left out; this catches those steady cases.
     if (e.configured && config == e.config && scratchShapes_ == e.shapes && scratchColliders_ == e.shapeColliders) {
         return;
     }

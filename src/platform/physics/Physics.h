@@ -30,6 +30,7 @@ class PhysicsService;
 class Rigidbody;
 class SceneObject;
 class World;
+struct PhysicsBodyConfig;
 struct PhysicsEntry;
 struct PhysicsShape;
 
@@ -99,6 +100,8 @@ private:
     // Brings the native's shapes and settings in line with the components; allocation-free
     // when nothing changed.
     void Refresh(PhysicsEntry& entry);
+    [[nodiscard]] PhysicsBodyConfig ConfigOf(PhysicsEntry& entry);
+    [[nodiscard]] bool Unchanged(PhysicsEntry& entry, const PhysicsBodyConfig& config) const;
     [[nodiscard]] bool ShapeOf(PhysicsEntry& entry, Collider& collider, bool onBody, PhysicsShape& shape);
 
     World& world_;
@@ -113,8 +116,14 @@ private:
     std::vector<PhysicsShape> scratchShapes_;
     std::vector<Collider*> scratchColliders_;
     std::vector<PhysicsEntry*> fresh_;  // attached or changed since the last sync
-    std::vector<Touch> touches_;        // this step's pairs, sorted by key
-    std::vector<std::uint64_t> touching_; // keys in touch after the last step, sorted
-    std::vector<std::uint64_t> nextTouching_;
+    // Contact pairs of the last step in the order the service gave them, and whether each is
+    // in touch; a step whose pairs come in the same order (the usual case) is compared in place.
+    struct PairState {
+        std::uint64_t key;
+        bool touching;
+    };
+    std::vector<Touch> touches_;      // this step's pairs, in the service's order
+    std::vector<PairState> pairs_;    // the last step's
+    std::vector<PairState> sorted_;   // the last step's by key, when the order changed
     std::vector<Touch> began_;
 };

@@ -13,7 +13,7 @@
 void Physics::Step(float seconds) {
     if (!service_) return;
     if (entries_.empty()) {
-        touching_.clear();
+        pairs_.clear();
         return;
     }
     SyncTransforms();
@@ -35,9 +35,10 @@ void Physics::SyncIn(PhysicsEntry& e) {
     // Transforms have public fields: a change by code shows only as a pose that differs from
     // the one last exchanged with the simulation.
     const Transform& t = e.object->transform;
-    const Vector3 position = t.Position();
-    const Quaternion rotation = t.Rotation();
-    const Vector3 scale = t.LossyScale();
+    const bool root = e.object->Parent() == nullptr;
+    const Vector3 position = root ? t.localPosition : t.Position();
+    const Quaternion rotation = root ? t.localRotation : t.Rotation();
+    const Vector3 scale = root ? t.localScale : t.LossyScale();
     if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(scale)) {
         if (!e.poseLogged) {
             e.poseLogged = true;
@@ -93,27 +94,38 @@ void Physics::CollectTouches() {
         touch.key = (static_cast<std::uint64_t>(touch.colliderA->contactId_) << 32) | touch.colliderB->contactId_;
         touches_.push_back(touch);
     }
-    // One touch a pair of colliders: the deepest.
-    std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
+    // A pair begins touching when its surfaces meet, and stays in touch while the service
+    // keeps reporting it, so a resting body's jitter does not begin it again.
+    began_.clear();
+    bool sameOrder = touches_.size() == pairs_.size();
+    for (std::size_t i = 0; sameOrder && i < touches_.size(); ++i) sameOrder = touches_[i].key == pairs_[i].key;
+    if (sameOrder) {
+        for (std::size_t i = 0; i < touches_.size(); ++i) {
+            if (pairs_[i].touching || touches_[i].separation > 0) continue;
+            pairs_[i].touching = true;
+            began_.push_back(touches_[i]);
+        }
+    } else {
+        sorted_.assign(pairs_.begin(), pairs_.end());
+        const auto byKey = [](const PairState& x, const PairState& y) { return x.key < y.key; };
+        std::sort(sorted_.begin(), sorted_.end(), byKey);
+        pairs_.resize(touches_.size());
+        for (std::size_t i = 0; i < touches_.size(); ++i) {
+            const Touch& touch = touches_[i];
+            const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), PairState{touch.key, false}, byKey);
+            const bool was = it != sorted_.end() && it->key == touch.key && it->touching;
+            const bool now = was || touch.separation <= 0;
+            pairs_[i] = {touch.key, now};
+            if (now && !was) began_.push_back(touch);
+        }
+    }
+    if (began_.size() < 2) return;
+    // One contact a pair of colliders (a service may report a pair more than once): the deepest.
+    std::sort(began_.begin(), began_.end(), [](const Touch& x, const Touch& y) {
         return x.key != y.key ? x.key < y.key : x.separation < y.separation;
     });
-    touches_.erase(std::unique(touches_.begin(), touches_.end(),
-                               [](const Touch& x, const Touch& y) { return x.key == y.key; }),
-                   touches_.end());
-
-    // A pair begins touching when its surfaces meet, and stays in touch while the simulation
-    // keeps it as a contact, so a resting body's jitter does not begin it again.
-    nextTouching_.clear();
-    began_.clear();
-    std::size_t j = 0;
-    for (const Touch& touch : touches_) {
-        while (j < touching_.size() && touching_[j] < touch.key) ++j;
-        const bool was = j < touching_.size() && touching_[j] == touch.key;
-        if (!was && touch.separation > 0) continue;
-        nextTouching_.push_back(touch.key);
-        if (!was) began_.push_back(touch);
-    }
-    touching_.swap(nextTouching_);
+    began_.erase(std::unique(began_.begin(), began_.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+                 began_.end());
 }
 
 void Physics::DeliverContacts() {
