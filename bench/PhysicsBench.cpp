@@ -1,6 +1,6 @@
 // Physics costs through the engine, each beside the same work done with Bullet directly in the
 // same run: a raycast against 1,000 static boxes, a step of 100 falling spheres, a step of
-// 100 resting ones. Run it pinned to a core: taskset -c 5 build/default/bench/PhysicsBench
+// 100 resting ones (awake, and asleep). Run it pinned to a core: taskset -c 5 build/default/bench/PhysicsBench
 //
 // Counters (per benchmark):
 //   us_per_op          wall time of the timed loop divided by its operations (a raycast, a step)
@@ -340,29 +340,66 @@ void BM_StepFalling_Bullet(benchmark::State& state) {
 BENCHMARK(BM_StepFalling_Bullet);
 
 // --- 3. A step of 100 resting spheres ----------------------------------------------------------
-// On the ground from the start; after 2 s at rest they sleep, as Bullet lets them.
+// On the ground from the start. Awake: a zero velocity written every 50 steps keeps them from
+// sleeping (on both sides), so each step solves their contacts. Asleep: left alone, after 2 s at
+// rest they sleep, as Bullet lets them.
 
-void BM_StepResting_Engine(benchmark::State& state) {
+constexpr int kStepsPerNudge = 50;
+
+void BM_StepRestingAwake_Engine(benchmark::State& state) {
+    EngineScene scene;
+    scene.AddSpheres(0.5f);
+    int n = 0;
+    auto step = [&] {
+        if (++n % kStepsPerNudge == 0) {
+            for (SceneObject* o : scene.spheres) o->GetComponent<Rigidbody>()->SetVelocity({});
+        }
+        scene.world->Step(kStep);
+    };
+    for (int w = 0; w < kWarmUp; ++w) step();
+    TimedLoop(state, "resting awake/engine", step);
+}
+BENCHMARK(BM_StepRestingAwake_Engine);
+
+void BM_StepRestingAwake_Bullet(benchmark::State& state) {
+    BulletScene scene;
+    scene.AddSpheres(0.5f);
+    int n = 0;
+    auto step = [&] {
+        if (++n % kStepsPerNudge == 0) {
+            for (btRigidBody* body : scene.spheres) {
+                body->setLinearVelocity(btVector3(0, 0, 0));
+                body->activate(true);
+            }
+        }
+        scene.Step();
+    };
+    for (int w = 0; w < kWarmUp; ++w) step();
+    TimedLoop(state, "resting awake/bullet", step);
+}
+BENCHMARK(BM_StepRestingAwake_Bullet);
+
+void BM_StepRestingAsleep_Engine(benchmark::State& state) {
     EngineScene scene;
     scene.AddSpheres(0.5f);
     for (int w = 0; w < kWarmUp; ++w) scene.world->Step(kStep);
-    TimedLoop(state, "resting/engine", [&] { scene.world->Step(kStep); });
+    TimedLoop(state, "resting asleep/engine", [&] { scene.world->Step(kStep); });
     int asleep = 0;
     for (SceneObject* o : scene.spheres) asleep += o->GetComponent<Rigidbody>()->IsSleeping() ? 1 : 0;
     state.counters["asleep"] = asleep;
 }
-BENCHMARK(BM_StepResting_Engine);
+BENCHMARK(BM_StepRestingAsleep_Engine);
 
-void BM_StepResting_Bullet(benchmark::State& state) {
+void BM_StepRestingAsleep_Bullet(benchmark::State& state) {
     BulletScene scene;
     scene.AddSpheres(0.5f);
     for (int w = 0; w < kWarmUp; ++w) scene.Step();
-    TimedLoop(state, "resting/bullet", [&] { scene.Step(); });
+    TimedLoop(state, "resting asleep/bullet", [&] { scene.Step(); });
     int asleep = 0;
     for (btRigidBody* body : scene.spheres) asleep += body->isActive() ? 0 : 1;
     state.counters["asleep"] = asleep;
 }
-BENCHMARK(BM_StepResting_Bullet);
+BENCHMARK(BM_StepRestingAsleep_Bullet);
 
 } // namespace
 
@@ -371,12 +408,12 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\n%-10s %12s %12s %8s\n", "work", "engine us", "bullet us", "ratio");
-    for (const char* work : {"raycast", "falling", "resting"}) {
+    std::printf("\n%-16s %12s %12s %8s\n", "work", "engine us", "bullet us", "ratio");
+    for (const char* work : {"raycast", "falling", "resting awake", "resting asleep"}) {
         const auto engine = Figures().find(std::string(work) + "/engine");
         const auto bullet = Figures().find(std::string(work) + "/bullet");
         if (engine == Figures().end() || bullet == Figures().end()) continue;
-        std::printf("%-10s %12.3f %12.3f %8.3f\n", work, engine->second, bullet->second, engine->second / bullet->second);
+        std::printf("%-16s %12.3f %12.3f %8.3f\n", work, engine->second, bullet->second, engine->second / bullet->second);
     }
     return 0;
 }

@@ -27,6 +27,7 @@ struct BulletPhysics::World {
 // The collision object's user pointer names the part.
 struct BulletPhysics::Part {
     Body* body = nullptr;
+    void* user = nullptr; // the body's, at hand for contacts and hits
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<int> shapeIndex; // child index (0 without a compound) -> index in the body's list
@@ -35,12 +36,13 @@ struct BulletPhysics::Part {
 
     // The body's shape index of a child reported by a contact point or a ray.
     [[nodiscard]] int ShapeOf(int child) const {
-        if (shapeIndex.empty()) return -1;
-        if (compound && child >= 0 && static_cast<std::size_t>(child) < shapeIndex.size()) {
+        if (!compound) return single;
+        if (child >= 0 && static_cast<std::size_t>(child) < shapeIndex.size()) {
             return shapeIndex[static_cast<std::size_t>(child)];
         }
-        return shapeIndex.front();
+        return single;
     }
+    int single = -1; // shapeIndex's first entry, -1 for none
     [[nodiscard]] btRigidBody* Rigid() const { return rigid ? static_cast<btRigidBody*>(object.get()) : nullptr; }
 };
 
@@ -79,6 +81,10 @@ public:
         if (btRigidBody* rigid = SolidRigid(); rigid && config.motion == PhysicsMotion::Dynamic) {
             rigid->setLinearVelocity(velocity);
             rigid->setAngularVelocity(angular);
+        }
+        if (solid_ && config.motion == PhysicsMotion::Dynamic) {
+            dynamic_ = true;
+            owner_.dynamic_.push_back(this);
         }
         if (solid_ && config.motion != PhysicsMotion::Static && parts_.size() > 1) {
             following_ = true;
@@ -135,6 +141,15 @@ public:
         }
     }
 
+    // After a step: where an awake dynamic body went.
+    void ReportMoved() {
+        const btCollisionObject& object = *solid_->object;
+        if (!object.isActive()) return;
+        const btTransform& t = object.getWorldTransform();
+        const btQuaternion q = t.getRotation();
+        owner_.moved_.push_back({user_, FromBullet(t.getOrigin()), {q.x(), q.y(), q.z(), q.w()}});
+    }
+
     // After a step: the triggers of a moving body go where its rigid body went.
     void Follow() {
         const btTransform& t = solid_->object->getWorldTransform();
@@ -158,6 +173,7 @@ private:
     // otherwise a compound of them.
     btCollisionShape* Build(Part& part, std::span<const PhysicsShape> shapes, const std::vector<int>& indices) {
         part.shapeIndex = indices;
+        part.single = indices.empty() ? -1 : indices.front();
         if (indices.empty()) {
             shapes_.push_back(std::make_unique<btEmptyShape>());
             return shapes_.back().get();
@@ -194,6 +210,7 @@ private:
         parts_.push_back(std::make_unique<Part>());
         Part& part = *parts_.back();
         part.body = this;
+        part.user = user_;
         part.trigger = trigger;
         return part;
     }
@@ -237,6 +254,7 @@ private:
         Part& part = NewPart(s.trigger);
         btCollisionShape* shape = Build(part, std::span<const PhysicsShape>(&s, 1), {0});
         part.shapeIndex = {index};
+        part.single = index;
         if (s.trigger) {
             AddSensor(part, shape);
             return;
@@ -280,6 +298,10 @@ private:
         }
         parts_.clear(); // objects before the shapes they use
         shapes_.clear();
+        if (dynamic_) {
+            dynamic_ = false;
+            std::erase(owner_.dynamic_, this);
+        }
         solid_ = nullptr;
         if (following_) {
             following_ = false;
@@ -290,6 +312,7 @@ private:
     btTransform pose_;
     std::vector<std::unique_ptr<Part>> parts_;
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+    bool dynamic_ = false;   // in owner_.dynamic_
     Part* solid_ = nullptr; // the rigid body's part, if any
     bool following_ = false; // in owner_.followers_
 };
@@ -307,9 +330,11 @@ BulletPhysics::~BulletPhysics() = default;
 std::unique_ptr<PhysicsBodyNative> BulletPhysics::CreateBody(void* user) { return std::make_unique<Body>(*this, user); }
 
 void BulletPhysics::Step(float seconds) {
+    moved_.clear();
     // No sub-steps: each call is one step of exactly `seconds`.
     world_->dynamics.stepSimulation(seconds, 0);
     for (Body* body : followers_) body->Follow();
+    for (Body* body : dynamic_) body->ReportMoved();
     CollectContacts();
 }
 
@@ -336,7 +361,7 @@ bool BulletPhysics::Raycast(const PhysicsRay& ray, PhysicsRayHit& hit) {
     world_->dynamics.rayTest(from, to, callback);
     if (!callback.hasHit()) return false;
     const auto* part = static_cast<const Part*>(callback.m_collisionObject->getUserPointer());
-    hit.user = part->body->user_;
+    hit.user = part->user;
     hit.shape = part->ShapeOf(callback.child);
     hit.point = FromBullet(callback.m_hitPointWorld);
     hit.normal = FromBullet(callback.m_hitNormalWorld.normalized());
@@ -376,9 +401,9 @@ void BulletPhysics::CollectContacts() {
             }
             if (pair && pair->separation <= point.getDistance()) continue;
             if (!pair) pair = &contacts_.emplace_back();
-            pair->userA = a->body->user_;
+            pair->userA = a->user;
             pair->shapeA = shapeA;
-            pair->userB = b->body->user_;
+            pair->userB = b->user;
             pair->shapeB = shapeB;
             pair->point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
             pair->normal = FromBullet(point.m_normalWorldOnB);

@@ -26,6 +26,7 @@ public:
     void Step(float seconds) override;
     [[nodiscard]] bool Raycast(const PhysicsRay& ray, PhysicsRayHit& hit) override;
     [[nodiscard]] std::span<const PhysicsContactPair> Contacts() const override { return contacts_; }
+    [[nodiscard]] std::span<const PhysicsBodyPose> Moved() const override { return moved_; }
 
     // Collision objects in the simulation (a body has one, more with triggers or planes).
     [[nodiscard]] int CollisionObjectCount() const;
@@ -42,4 +43,6 @@ private:
     std::unique_ptr<World> world_;
     std::vector<Body*> followers_; // moving bodies with triggers, which follow them after a step
     std::vector<PhysicsContactPair> contacts_;
+    std::vector<Body*> dynamic_;           // dynamic bodies, which report where they moved
+    std::vector<PhysicsBodyPose> moved_;
 };

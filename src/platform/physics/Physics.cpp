@@ -62,6 +62,7 @@ void Physics::Attach(Collider& collider) {
     collider.entry_ = e;
     collider.contactId_ = nextContactId_++;
     e->colliders.push_back(&collider);
+    e->collidersChanged = true;
     Refresh(*e);
     MarkFresh(*e);
 }
@@ -70,6 +71,7 @@ void Physics::Detach(Collider& collider) {
     PhysicsEntry* e = collider.entry_;
     collider.entry_ = nullptr;
     std::erase(e->colliders, &collider);
+    e->collidersChanged = true;
     ReleaseIfEmpty(*e);
 }
 
@@ -115,6 +117,7 @@ void Physics::ReleaseIfEmpty(PhysicsEntry& e) {
     }
     e.native.reset(); // out of the simulation at once
     e.alive = false;
+    raw_.clear(); // its address may come back with another entry: compare the next pairs by key
     if (e.fresh) std::erase(fresh_, &e);
     byObject_.erase(e.object);
     const std::size_t slot = e.slot;
@@ -137,9 +140,9 @@ bool Physics::ShapeOf(PhysicsEntry& e, Collider& collider, bool onBody, PhysicsS
             world_.log.Error("the " + collider.TypeLabel() + " on '" + e.object->name +
                              "' has a size or centre that is not a finite number; it keeps its last good shape");
         }
-        for (std::size_t i = 0; i < e.shapeColliders.size(); ++i) {
-            if (e.shapeColliders[i] == &collider) {
-                shape = e.shapes[i];
+        for (const PhysicsSlot& slot : e.slots) {
+            if (slot.collider == &collider) {
+                shape = slot.shape;
                 return true;
             }
         }
@@ -188,16 +191,17 @@ PhysicsBodyConfig Physics::ConfigOf(PhysicsEntry& e) {
 }
 
 bool Physics::Unchanged(PhysicsEntry& e, const PhysicsBodyConfig& config) const {
-    // Every collider gave a shape last time (no error case), and each gives the same now.
-    if (!e.configured || !(config == e.config) || e.colliders.size() != e.shapes.size()) return false;
+    // The same colliders, each of which gave a shape last time, and each gives the same now.
+    if (!e.configured || e.collidersChanged || !(config == e.config) || e.colliders.size() != e.slots.size()) {
+        return false;
+    }
     const bool onBody = e.body != nullptr;
-    for (std::size_t i = 0; i < e.colliders.size(); ++i) {
-        Collider& collider = *e.colliders[i];
+    for (const PhysicsSlot& slot : e.slots) {
         PhysicsShape shape;
-        if (e.shapeColliders[i] != &collider || !collider.Describe(e.scale, shape)) return false;
+        if (!slot.collider->Describe(e.scale, shape)) return false;
         if (onBody && shape.kind == PhysicsShapeKind::Plane) return false;
-        shape.trigger = collider.isTrigger;
-        if (!(shape == e.shapes[i])) return false;
+        shape.trigger = slot.collider->isTrigger;
+        if (!(shape == slot.shape)) return false;
     }
     return true;
 }
@@ -207,25 +211,30 @@ void Physics::Refresh(PhysicsEntry& e) {
     if (Unchanged(e, config)) return;
 
     scratchShapes_.clear();
-    scratchColliders_.clear();
+    scratchSlots_.clear();
     bool solid = false;
     for (Collider* collider : e.colliders) {
         PhysicsShape shape;
         if (!ShapeOf(e, *collider, e.body != nullptr, shape)) continue;
         solid = solid || !shape.trigger;
         scratchShapes_.push_back(shape);
-        scratchColliders_.push_back(collider);
+        scratchSlots_.push_back({collider, shape});
     }
     e.solid = solid;
+    e.collidersChanged = false;
     // Unchanged fails whenever a collider is left out; this catches those steady cases.
-    if (e.configured && config == e.config && scratchShapes_ == e.shapes && scratchColliders_ == e.shapeColliders) {
+    const auto same = [](const PhysicsSlot& x, const PhysicsSlot& y) {
+        return x.collider == y.collider && x.shape == y.shape;
+    };
+    if (e.configured && config == e.config &&
+        std::equal(scratchSlots_.begin(), scratchSlots_.end(), e.slots.begin(), e.slots.end(), same)) {
         return;
     }
     e.configured = true;
     e.config = config;
-    e.shapes = scratchShapes_;
-    e.shapeColliders = scratchColliders_;
-    e.native->Configure(e.config, e.shapes);
+    e.slots = scratchSlots_;
+    raw_.clear(); // shape indices changed meaning: compare the next pairs by key
+    e.native->Configure(e.config, scratchShapes_);
 }
 
 // --- Queries --------------------------------------------------------------------------------
@@ -243,11 +252,11 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, Laye
     PhysicsRayHit found;
     if (!service_->Raycast({origin, unit, maxDistance, mask.bits}, found)) return false;
     const auto* e = static_cast<const PhysicsEntry*>(found.user);
-    if (found.shape < 0 || static_cast<std::size_t>(found.shape) >= e->shapeColliders.size()) return false;
+    if (found.shape < 0 || static_cast<std::size_t>(found.shape) >= e->slots.size()) return false;
     hit.point = found.point;
     hit.normal = found.normal;
     hit.distance = found.distance;
-    hit.collider = e->shapeColliders[static_cast<std::size_t>(found.shape)];
+    hit.collider = e->slots[static_cast<std::size_t>(found.shape)].collider;
     hit.object = e->object;
     return true;
 }

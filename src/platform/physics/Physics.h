@@ -31,7 +31,9 @@ class Rigidbody;
 class SceneObject;
 class World;
 struct PhysicsBodyConfig;
+struct PhysicsContactPair;
 struct PhysicsEntry;
+struct PhysicsSlot;
 struct PhysicsShape;
 
 class Physics {
@@ -85,8 +87,9 @@ private:
     // whose fields are set right after it is attached.
     void SyncFresh();
     void MarkFresh(PhysicsEntry& entry);
-    void WriteBack(PhysicsEntry& entry);
+    void WriteBack(PhysicsEntry& entry, Vector3 position, Quaternion rotation);
     void CollectTouches();
+    [[nodiscard]] bool Resolve(const PhysicsContactPair& pair, Touch& touch) const;
     void DeliverContacts();
     void Deliver(const Touch& touch, bool sideA);
 
@@ -114,7 +117,7 @@ private:
     std::unordered_map<const SceneObject*, PhysicsEntry*> byObject_;
     // Working lists; they keep their capacity, so steady steps allocate nothing.
     std::vector<PhysicsShape> scratchShapes_;
-    std::vector<Collider*> scratchColliders_;
+    std::vector<PhysicsSlot> scratchSlots_;
     std::vector<PhysicsEntry*> fresh_;  // attached or changed since the last sync
     // Contact pairs of the last step in the order the service gave them, and whether each is
     // in touch; a step whose pairs come in the same order (the usual case) is compared in place.
@@ -122,8 +125,15 @@ private:
         std::uint64_t key;
         bool touching;
     };
-    std::vector<Touch> touches_;      // this step's pairs, in the service's order
-    std::vector<PairState> pairs_;    // the last step's
+    struct RawPair {
+        void* userA;
+        void* userB;
+        int shapeA;
+        int shapeB;
+        friend bool operator==(const RawPair&, const RawPair&) = default;
+    };
+    std::vector<RawPair> raw_;        // the last step's pairs as the service gave them
+    std::vector<PairState> pairs_;    // the last step's, aligned with raw_
     std::vector<PairState> sorted_;   // the last step's by key, when the order changed
     std::vector<Touch> began_;
 };

@@ -14,19 +14,38 @@ void Physics::Step(float seconds) {
     if (!service_) return;
     if (entries_.empty()) {
         pairs_.clear();
+        raw_.clear();
         return;
     }
     SyncTransforms();
     service_->Step(seconds);
-    for (const auto& e : entries_) {
-        if (e->config.motion == PhysicsMotion::Dynamic && e->native->IsAwake()) WriteBack(*e);
+    for (const PhysicsBodyPose& moved : service_->Moved()) {
+        WriteBack(*static_cast<PhysicsEntry*>(moved.user), moved.position, moved.rotation);
     }
     CollectTouches();
     DeliverContacts();
 }
 
 void Physics::SyncTransforms() {
-    for (const auto& e : entries_) SyncIn(*e);
+    // The steady cost of a step is mostly waiting for each object's memory, which the
+    // simulation step has just pushed out of the cache: fetch a few entries ahead.
+    constexpr std::size_t kAhead = 4;
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) __builtin_prefetch(entries_[i + 2 * kAhead].get());
+        if (i + kAhead < count) {
+            const PhysicsEntry& next = *entries_[i + kAhead];
+            const char* transform = reinterpret_cast<const char*>(&next.object->transform);
+            __builtin_prefetch(transform);
+            __builtin_prefetch(transform + sizeof(Transform)); // the parent link after it
+            if (next.body) __builtin_prefetch(next.body);
+            if (!next.slots.empty()) {
+                __builtin_prefetch(next.slots.data());
+                __builtin_prefetch(next.slots.front().collider);
+            }
+        }
+        SyncIn(*entries_[i]);
+    }
     for (PhysicsEntry* e : fresh_) e->fresh = false;
     fresh_.clear();
 }
@@ -61,10 +80,7 @@ void Physics::SyncIn(PhysicsEntry& e) {
     e.native->SetPose(position, rotation.Normalized());
 }
 
-void Physics::WriteBack(PhysicsEntry& e) {
-    Vector3 position;
-    Quaternion rotation;
-    e.native->GetPose(position, rotation);
+void Physics::WriteBack(PhysicsEntry& e, Vector3 position, Quaternion rotation) {
     if (!IsFinite(position) || !IsFinite(rotation)) return;
     Transform& t = e.object->transform;
     t.SetPosition(position);
@@ -75,43 +91,56 @@ void Physics::WriteBack(PhysicsEntry& e) {
     e.rotation = t.Rotation();
 }
 
-void Physics::CollectTouches() {
-    touches_.clear();
-    for (const PhysicsContactPair& pair : service_->Contacts()) {
-        auto* a = static_cast<PhysicsEntry*>(pair.userA);
-        auto* b = static_cast<PhysicsEntry*>(pair.userB);
-        if (a == b || pair.shapeA < 0 || pair.shapeB < 0) continue;
-        const auto shapeA = static_cast<std::size_t>(pair.shapeA);
-        const auto shapeB = static_cast<std::size_t>(pair.shapeB);
-        if (shapeA >= a->shapeColliders.size() || shapeB >= b->shapeColliders.size()) continue;
-        Touch touch{0, a, b, a->shapeColliders[shapeA], b->shapeColliders[shapeB], pair.point, pair.normal,
-                    pair.separation};
-        if (touch.colliderA->contactId_ > touch.colliderB->contactId_) {
-            std::swap(touch.entryA, touch.entryB);
-            std::swap(touch.colliderA, touch.colliderB);
-            touch.normal = -touch.normal;
-        }
-        touch.key = (static_cast<std::uint64_t>(touch.colliderA->contactId_) << 32) | touch.colliderB->contactId_;
-        touches_.push_back(touch);
+bool Physics::Resolve(const PhysicsContactPair& pair, Touch& touch) const {
+    auto* a = static_cast<PhysicsEntry*>(pair.userA);
+    auto* b = static_cast<PhysicsEntry*>(pair.userB);
+    if (a == b || pair.shapeA < 0 || pair.shapeB < 0) return false;
+    const auto shapeA = static_cast<std::size_t>(pair.shapeA);
+    const auto shapeB = static_cast<std::size_t>(pair.shapeB);
+    if (shapeA >= a->slots.size() || shapeB >= b->slots.size()) return false;
+    touch = {0, a, b, a->slots[shapeA].collider, b->slots[shapeB].collider, pair.point, pair.normal, pair.separation};
+    if (touch.colliderA->contactId_ > touch.colliderB->contactId_) {
+        std::swap(touch.entryA, touch.entryB);
+        std::swap(touch.colliderA, touch.colliderB);
+        touch.normal = -touch.normal;
     }
+    touch.key = (static_cast<std::uint64_t>(touch.colliderA->contactId_) << 32) | touch.colliderB->contactId_;
+    return true;
+}
+
+void Physics::CollectTouches() {
     // A pair begins touching when its surfaces meet, and stays in touch while the service
     // keeps reporting it, so a resting body's jitter does not begin it again.
     began_.clear();
-    bool sameOrder = touches_.size() == pairs_.size();
-    for (std::size_t i = 0; sameOrder && i < touches_.size(); ++i) sameOrder = touches_[i].key == pairs_[i].key;
+    const std::span<const PhysicsContactPair> pairs = service_->Contacts();
+    bool sameOrder = pairs.size() == raw_.size();
+    for (std::size_t i = 0; sameOrder && i < pairs.size(); ++i) {
+        const PhysicsContactPair& p = pairs[i];
+        sameOrder = raw_[i] == RawPair{p.userA, p.userB, p.shapeA, p.shapeB};
+    }
     if (sameOrder) {
-        for (std::size_t i = 0; i < touches_.size(); ++i) {
-            if (pairs_[i].touching || touches_[i].separation > 0) continue;
+        // The usual step: the same pairs as the last one, compared in place.
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            if (pairs_[i].touching || pairs[i].separation > 0) continue;
+            Touch touch;
+            if (!Resolve(pairs[i], touch)) continue;
             pairs_[i].touching = true;
-            began_.push_back(touches_[i]);
+            began_.push_back(touch);
         }
     } else {
         sorted_.assign(pairs_.begin(), pairs_.end());
         const auto byKey = [](const PairState& x, const PairState& y) { return x.key < y.key; };
         std::sort(sorted_.begin(), sorted_.end(), byKey);
-        pairs_.resize(touches_.size());
-        for (std::size_t i = 0; i < touches_.size(); ++i) {
-            const Touch& touch = touches_[i];
+        raw_.resize(pairs.size());
+        pairs_.resize(pairs.size());
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const PhysicsContactPair& p = pairs[i];
+            raw_[i] = {p.userA, p.userB, p.shapeA, p.shapeB};
+            Touch touch;
+            if (!Resolve(p, touch)) {
+                pairs_[i] = {0, false};
+                continue;
+            }
             const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), PairState{touch.key, false}, byKey);
             const bool was = it != sorted_.end() && it->key == touch.key && it->touching;
             const bool now = was || touch.separation <= 0;

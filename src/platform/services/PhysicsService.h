@@ -5,8 +5,9 @@
 //   PhysicsBodyConfig   how a body moves (static, kinematic, dynamic), its mass, gravity,
 //                       rotation freezes and layer
 //   PhysicsBodyNative   one object's body in the simulation: shapes, pose, velocity, impulses
-//   PhysicsRay, PhysicsRayHit, PhysicsContactPair
-//                       what a raycast asks and answers, and a pair of shapes in touch
+//   PhysicsRay, PhysicsRayHit, PhysicsContactPair, PhysicsBodyPose
+//                       what a raycast asks and answers, a pair of shapes in touch, and a
+//                       dynamic body that a step moved
 //   PhysicsService      the factory of bodies; steps the simulation, casts rays, lists contacts
 //
 // The engine's Physics module (platform/physics/Physics.h) is the only caller: components
@@ -105,6 +106,13 @@ struct PhysicsContactPair {
     float separation = 0; // negative when they overlap
 };
 
+// A dynamic body that the last step moved (it is awake), and where it is now.
+struct PhysicsBodyPose {
+    void* user = nullptr;
+    Vector3 position{};
+    Quaternion rotation = Quaternion::Identity();
+};
+
 class PhysicsService {
 public:
     virtual ~PhysicsService() = default;
@@ -115,6 +123,9 @@ public:
     virtual void Step(float seconds) = 0;
     // The nearest hit of a non-trigger shape on a layer in the mask, within the distance.
     [[nodiscard]] virtual bool Raycast(const PhysicsRay& ray, PhysicsRayHit& hit) = 0;
-    // The shapes in touch after the last step, one entry or more a pair (in no order).
+    // The shapes in touch after the last step, one entry or more a pair. While the same pairs
+    // stay in touch they come in the same order from step to step.
     [[nodiscard]] virtual std::span<const PhysicsContactPair> Contacts() const = 0;
+    // The dynamic bodies the last step moved; sleeping ones are left out.
+    [[nodiscard]] virtual std::span<const PhysicsBodyPose> Moved() const = 0;
 };
