@@ -34,8 +34,9 @@ set(png_jpeg_header "^png\\.h$|^pngconf\\.h$|^libpng[0-9]*/|^jpeglib\\.h$|^jerro
 set(png_jpeg_files "^src/backends/|^tests/backends/")
 set(png_jpeg_where "only in src/backends/ (and in tests/backends/)")
 set(bullet_header "^bt[A-Za-z]*Common\\.h$|^bullet/|^BulletCollision/|^BulletDynamics/|^BulletSoftBody/|^LinearMath/")
-set(bullet_files "^src/backends/")
-set(bullet_where "only in src/backends/")
+# The physics benchmark measures Bullet alone beside the engine's layer over it.
+set(bullet_files "^src/backends/|^bench/")
+set(bullet_where "only in src/backends/ (and in bench/)")
 set(httplib_header "^httplib\\.h$")
 set(httplib_files "^src/backends/|^app/|^tests/|^bench/")
 set(httplib_where "only in src/backends/, app/, tests/ and bench/")

@@ -6,7 +6,7 @@ set -euo pipefail
 DORVEL_PACKAGES=(
   g++ cmake ninja-build pkg-config ca-certificates curl
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev libbullet-dev
   openssl
   libpng-dev libjpeg62-turbo-dev
   clang-14 libclang-rt-14-dev

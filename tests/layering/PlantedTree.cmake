@@ -80,10 +80,12 @@ plant(bench/HttpBench.cpp [=[#include "backends/CurlHttpClient.h"
 #include <stb/stb_image_write.h>
 #include <bullet/btBulletCollisionCommon.h>
 ]=])
+plant(tests/platform/PhysicsTest.cpp [=[#include "platform/physics/Physics.h"
+#include <bullet/btBulletCollisionCommon.h>
+]=])
 
 set(expected
-  "app/main.cpp:5: <btBulletDynamicsCommon.h> may appear only in src/backends/"
-  "bench/HttpBench.cpp:3: <bullet/btBulletCollisionCommon.h> may appear only in src/backends/"
+  "app/main.cpp:5: <btBulletDynamicsCommon.h> may appear only in src/backends/ (and in bench/)"
   "src/ads/AdsController.cpp:4: ads may not include \"webgames/WebViewHost.h\" (ads may include: core platform)"
   "src/backends/CurlThing.cpp:6: backends may not include \"core/Root.h\" (backends may include: platform)"
   "src/backends/CurlThing.h:3: <nlohmann/json_fwd.hpp> may appear only in .cpp files of src/platform/ and src/backends/ (and in app/, tests/ and bench/)"
@@ -95,6 +97,7 @@ set(expected
   "src/platform/scene/Clock.h:4: platform may not include \"core/Root.h\" (platform may include: only its own folder)"
   "src/platform/scene/Clock.h:5: <nlohmann/json.hpp> may appear only in .cpp files of src/platform/ and src/backends/ (and in app/, tests/ and bench/)"
   "src/webgames/PageAudio.cpp:4: \"PageAudio.h\" is not rooted at a library folder of src/"
+  "tests/platform/PhysicsTest.cpp:2: <bullet/btBulletCollisionCommon.h> may appear only in src/backends/ (and in bench/)"
   "src/webgames/PageAudio.cpp:5: <httplib.h> may appear only in src/backends/, app/, tests/ and bench/"
   "tests/core/AudioManagerTest.cpp:6: <png.h> may appear only in src/backends/ (and in tests/backends/)"
 )

@@ -12,7 +12,8 @@
 //   OnStart      once, at the start of the first frame in which it is active and enabled,
 //                before its first OnUpdate
 //   OnFixedUpdate  every physics step (0.02 s of scaled time) while active and enabled
-//   OnContact    a physics contact of its object's collider
+//   OnContact    a collider of its object began to touch another object's, after the
+//                simulation of a physics step (see physics/Contact.h)
 //   OnUpdate     every frame while active and enabled
 //   OnPointerDown, OnPointerMove, OnPointerUp
 //                a press on its object or one of its children, when it is the nearest
@@ -101,6 +102,7 @@ private:
     friend class RoutineScheduler;
     friend class PointerInput;
     friend class Inspector;
+    friend class Physics;
 
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
 

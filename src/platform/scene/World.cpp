@@ -8,7 +8,7 @@
 #include "platform/services/WebView.h"
 
 World::World(Services services, std::uint32_t seed)
-    : random(seed), log(services.log), services_(services) {
+    : random(seed), log(services.log), physics(*this, services.physics), services_(services) {
     routines_.SetErrorReporter([this](const Component* owner, std::exception_ptr error) {
         try {
             std::rethrow_exception(error);

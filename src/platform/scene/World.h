@@ -11,13 +11,14 @@
 //                  2. first-frame hooks   components that have not had theirs
 //                  3. host input          what the host queued since the last frame
 //                  4. physics steps       as many fixed steps as the scaled time allows,
-//                                         each running every physics-step hook
+//                                         each running every physics-step hook, then
+//                                         the simulation and its contacts (physics.Step)
 //                  5. every-frame hooks
 //                  6. routines            those whose waits are due, in start order
 //                  7. scene loads         the pending request, if any
 //                  8. release             memory of what was destroyed during the frame
-//   Modules      time, screen, audio, random, log, input, assets, renderSettings: members,
-//                each in its own header
+//   Modules      time, screen, audio, random, log, input, assets, renderSettings, physics:
+//                members, each in its own header
 //   Services     Prefs(), Http(), Ads(), WebViews(), Urls(), Review(): a missing one raises an
 //                engine error
 //
@@ -26,6 +27,7 @@
 
 #include "platform/input/HostInput.h"
 #include "platform/math/Math.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
@@ -47,6 +49,7 @@
 class AdService;
 class HttpClient;
 class HttpRequest;
+class PhysicsService;
 class Preferences;
 class ReviewService;
 class UrlOpener;
@@ -61,6 +64,7 @@ struct Services {
     WebViewService* webViews = nullptr;
     UrlOpener* urls = nullptr;
     ReviewService* review = nullptr;
+    PhysicsService* physics = nullptr;
 };
 
 // Global audio state: `paused` pauses every audio source of the engine.
@@ -137,6 +141,7 @@ public:
     HostInput input;
     AssetStore assets;
     RenderSettings renderSettings;
+    Physics physics;
 
     // --- Services ------------------------------------------------------------------------
     [[nodiscard]] Preferences& Prefs() const;

@@ -75,6 +75,7 @@ void World::RunFixedSteps() {
         fixedAccumulator_ -= step;
         ++steps;
         RunHookList(fixedUpdates_, true);
+        physics.Step(static_cast<float>(step));
     }
     if (steps == kMaxPhysicsStepsPerFrame && fixedAccumulator_ > step) fixedAccumulator_ = 0;
 }
