@@ -16,14 +16,14 @@ constexpr int kMaxPhysicsStepsPerFrame = 50;
 void World::Step(double dt) {
     if (editMode_) return; // an editor shows the scene; it does not play it
     BeginFrame(dt);
-    PollServices();      // 1. service polls
-    RunStarts();         // 2. first-frame hooks
+    PollServices();       // 1. service polls
+    RunStarts();          // 2. first-frame hooks
     input.Deliver(*this); // 3. host input
-    RunFixedSteps();     // 4. physics steps
-    RunUpdates();        // 5. every-frame hooks
-    routines_.RunDue();  // 6. routines
-    LoadPendingScene();  // 7. scene loads
-    Release();           // 8. release
+    RunFixedSteps();      // 4. physics steps
+    RunUpdates();         // 5. every-frame hooks
+    routines_.RunDue();   // 6. routines
+    LoadPendingScene();   // 7. scene loads
+    Release();            // 8. release
     EndFrame();
 }
 
