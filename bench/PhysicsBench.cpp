@@ -6,7 +6,8 @@
 //   us_per_op          wall time of the timed loop divided by its operations (a raycast, a step)
 //   allocs_per_op      allocations per operation after warm-up, counting both global operator
 //                      new and Bullet's own allocator; must be 0 for the engine
-// After the run, a table gives each engine figure over Bullet's (target: at most 1.2).
+// After the run, a table gives each engine figure over Bullet's (target: at most 1.2), from the
+// fastest of the repetitions: run with --benchmark_repetitions=5 on a busy machine.
 
 #include "backends/BulletPhysics.h"
 #include "platform/physics/BoxCollider.h"
@@ -106,7 +107,8 @@ constexpr float kDropHeight = 20;
 constexpr int kStepsPerDrop = 40; // 0.8 s: a sphere falls about 3 m, so it never lands
 constexpr int kWarmUp = 200;
 
-// Microseconds per operation of each benchmark's last run, for the ratio table.
+// Microseconds per operation of each benchmark's fastest run (with --benchmark_repetitions,
+// the least disturbed by other work on the machine), for the ratio table.
 std::map<std::string, double>& Figures() {
     static std::map<std::string, double> figures;
     return figures;
@@ -123,7 +125,8 @@ template <class F> void TimedLoop(benchmark::State& state, const char* figure, F
     const double us = std::chrono::duration<double, std::micro>(stop - start).count() / n;
     state.counters["us_per_op"] = us;
     state.counters["allocs_per_op"] = static_cast<double>(after - before) / n;
-    Figures()[figure] = us;
+    const auto [it, added] = Figures().emplace(figure, us);
+    if (!added && us < it->second) it->second = us;
 }
 
 // --- Scenes ------------------------------------------------------------------------------------

@@ -113,7 +113,7 @@ private:
     bool delivering_ = false; // contact hooks on the stack
     std::uint32_t nextContactId_ = 1;
     std::vector<std::unique_ptr<PhysicsEntry>> entries_;
-    std::vector<std::unique_ptr<PhysicsEntry>> dead_; // left during a step; freed at the next
+    std::vector<std::unique_ptr<PhysicsEntry>> dead_; // left while contacts are delivered; freed after
     std::unordered_map<const SceneObject*, PhysicsEntry*> byObject_;
     // Working lists; they keep their capacity, so steady steps allocate nothing.
     std::vector<PhysicsShape> scratchShapes_;

@@ -2,8 +2,8 @@
 // PhysicsEntry: the Physics module's record of one object in the simulation (internal).
 //
 // Made by Physics when the first physics component of an object is attached and destroyed
-// when the last one leaves; it owns the object's native body. An entry that leaves during a
-// step is kept, marked dead, until the next step, so contact delivery can test it.
+// when the last one leaves; it owns the object's native body. An entry that leaves while
+// contacts are being delivered is kept, marked dead, until delivery ends, so it can be tested.
 
 #include "platform/math/Math.h"
 #include "platform/services/PhysicsService.h"

@@ -29,21 +29,19 @@ void Physics::Step(float seconds) {
 void Physics::SyncTransforms() {
     // The steady cost of a step is mostly waiting for each object's memory, which the
     // simulation step has just pushed out of the cache: fetch a few entries ahead.
-    constexpr std::size_t kAhead = 4;
+    // Three stages: the entry, then what it points to, then the collider its slots name.
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 2 * kAhead < count) __builtin_prefetch(entries_[i + 2 * kAhead].get());
-        if (i + kAhead < count) {
-            const PhysicsEntry& next = *entries_[i + kAhead];
+        if (i + 12 < count) __builtin_prefetch(entries_[i + 12].get());
+        if (i + 6 < count) {
+            const PhysicsEntry& next = *entries_[i + 6];
             const char* transform = reinterpret_cast<const char*>(&next.object->transform);
             __builtin_prefetch(transform);
             __builtin_prefetch(transform + sizeof(Transform)); // the parent link after it
             if (next.body) __builtin_prefetch(next.body);
-            if (!next.slots.empty()) {
-                __builtin_prefetch(next.slots.data());
-                __builtin_prefetch(next.slots.front().collider);
-            }
+            __builtin_prefetch(next.slots.data());
         }
+        if (i + 3 < count && !entries_[i + 3]->slots.empty()) __builtin_prefetch(entries_[i + 3]->slots.front().collider);
         SyncIn(*entries_[i]);
     }
     for (PhysicsEntry* e : fresh_) e->fresh = false;
@@ -58,7 +56,9 @@ void Physics::SyncIn(PhysicsEntry& e) {
     const Vector3 position = root ? t.localPosition : t.Position();
     const Quaternion rotation = root ? t.localRotation : t.Rotation();
     const Vector3 scale = root ? t.localScale : t.LossyScale();
-    if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(scale)) {
+    // The usual case first: the pose last exchanged, which was finite (NaN equals nothing).
+    const bool moved = !(position == e.position && rotation == e.rotation);
+    if ((moved || !(scale == e.scale)) && (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(scale))) {
         if (!e.poseLogged) {
             e.poseLogged = true;
             world_.log.Error("the transform of '" + e.object->name +
@@ -74,7 +74,7 @@ void Physics::SyncIn(PhysicsEntry& e) {
         world_.log.Error("the rigid body on '" + e.object->name +
                          "' has no solid collider on its object; it moves as a point mass and touches nothing");
     }
-    if (position == e.position && rotation == e.rotation) return;
+    if (!moved) return;
     e.position = position;
     e.rotation = rotation;
     e.native->SetPose(position, rotation.Normalized());
