@@ -18,8 +18,8 @@ int LevelManager::LevelToPlay(int unlocked) const {
     if (unlocked > last) {
         // Every level is won: the reload after the last win plays the last one again, and
         // the stored value stays as it is (it never goes down).
-        GetWorld().log.Warning("UnlockedLevel " + std::to_string(unlocked) + " is past the last level: playing level " +
-                               std::to_string(last) + " again");
+        GetWorld().log.Warning("UnlockedLevel " + std::to_string(unlocked) + " is past the last level (index " +
+                               std::to_string(last) + "): playing it again");
         return last;
     }
     if (unlocked < 0) {
