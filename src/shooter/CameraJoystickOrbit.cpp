@@ -39,9 +39,9 @@ void CameraJoystickOrbit::OnUpdate() {
     }
     Target().localRotation = Quaternion::Euler(-rotationY, rotationX, 0);
 
-    Preferences& prefs = world.Prefs();
-    if (TutoManager::instance && prefs.GetInt(TutoManager::kTutorialKey, 0) == 0 &&
-        prefs.GetInt(TutoManager::kTutoStepKey, 0) == 1) {
+    if (!TutoManager::instance) return;
+    const Preferences& prefs = world.Prefs();
+    if (prefs.GetInt(TutoManager::kTutorialKey, 0) == 0 && prefs.GetInt(TutoManager::kTutoStepKey, 0) == 1) {
         TutoManager::instance->NextStep(2);
     }
 }

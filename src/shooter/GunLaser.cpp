@@ -175,8 +175,9 @@ void GunLaser::Shoot() {
 }
 
 void GunLaser::AdvanceTutorial(bool target) {
+    if (!TutoManager::instance) return;
     Preferences& prefs = GetWorld().Prefs();
-    if (!TutoManager::instance || prefs.GetInt(TutoManager::kTutorialKey, 0) != 0) return;
+    if (prefs.GetInt(TutoManager::kTutorialKey, 0) != 0) return;
     const int step = prefs.GetInt(TutoManager::kTutoStepKey, 0);
     if (target && (step == 2 || step == 3)) {
         // Step 4 first, while the tutorial still runs, so its panel is shown and stays.

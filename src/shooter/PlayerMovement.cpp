@@ -72,9 +72,9 @@ void PlayerMovement::OnFixedUpdate() {
     const Vector3 v = body->Velocity();
     body->SetVelocity({direction.x * InitialSpeedF, v.y, direction.z * InitialSpeedF});
     Move = true;
-    Preferences& prefs = GetWorld().Prefs();
-    if (TutoManager::instance && prefs.GetInt(TutoManager::kTutorialKey, 0) == 0 &&
-        prefs.GetInt(TutoManager::kTutoStepKey, 0) == 0) {
+    if (!TutoManager::instance) return;
+    const Preferences& prefs = GetWorld().Prefs();
+    if (prefs.GetInt(TutoManager::kTutorialKey, 0) == 0 && prefs.GetInt(TutoManager::kTutoStepKey, 0) == 0) {
         TutoManager::instance->NextStep(1);
     }
 }

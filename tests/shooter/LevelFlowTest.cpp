@@ -64,7 +64,9 @@ TEST_F(LevelFlowTest, EnemiesTakeDistinctMarkersAndTheSceneListStays) {
                 EXPECT_EQ(std::count(at.begin(), at.end(), p), 1) << "one enemy a marker";
                 EXPECT_NE(std::find(markers.begin(), markers.end(), p), markers.end());
             }
-            if (enemies == 3) EXPECT_THAT(at, UnorderedElementsAreArray(markers));
+            if (enemies == 3) {
+                EXPECT_THAT(at, UnorderedElementsAreArray(markers));
+            }
             EXPECT_EQ(Levels().spawnPoints.size(), 3u);
         }
     }
