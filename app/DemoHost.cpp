@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <typeinfo>
 
 #ifndef DORVEL_APP_DIR
 #define DORVEL_APP_DIR "app"
@@ -160,6 +161,14 @@ int DemoHost::RunEditor() {
             std::printf("    %s\n", view.c_str());
         }
     }
+    std::printf("asset menu:\n");
+    for (const AssetStore::MenuEntry& entry : world.assets.MenuEntries()) {
+        std::printf("  %s (makes a %s)\n", entry.path.c_str(), entry.typeName.c_str());
+    }
+    std::printf("assets:\n");
+    for (const auto& asset : world.assets.All()) {
+        std::printf("  '%s' (%s)\n", asset->name.c_str(), TypeName(typeid(*asset)).c_str());
+    }
     std::printf("render state:\n%s\n", DescribeRenderState(world).c_str());
     return failures == 0 ? 0 : 1;
 }
@@ -222,6 +231,7 @@ void DemoHost::Launch() {
     ads_ = std::make_unique<SimulatedAdService>(log_);
     webViews_ = std::make_unique<SimulatedWebViewService>();
     review_ = std::make_unique<SimulatedReviewService>(log_);
+    physics_ = std::make_unique<BulletPhysics>();
     Services services;
     services.log = &console_;
     services.preferences = prefs_.get();
@@ -230,6 +240,7 @@ void DemoHost::Launch() {
     services.webViews = webViews_.get();
     services.urls = &links_;
     services.review = review_.get();
+    services.physics = physics_.get();
     world_ = std::make_unique<World>(services);
     ads_->RunOnItsOwn(&world_->time);
     review_->RunOnItsOwn(&world_->time, kReviewDelay);
@@ -242,6 +253,7 @@ void DemoHost::Launch() {
 
 bool DemoHost::Shutdown() {
     world_.reset(); // orderly: every object's hooks run
+    physics_.reset();
     console_.SetClock(nullptr);
     webViews_.reset();
     review_.reset();
@@ -280,6 +292,8 @@ void DemoHost::AddReports(ScenarioHost& host) {
         return view ? SimulatedWebViewService::Describe(*view) : std::string("no web view yet");
     };
     host.reports["render"] = [this] { return DescribeRenderState(*world_); };
+    host.reports["shooter"] = [this] { return DescribeShooter(*world_); };
+    host.reports["prefs"] = [this] { return DescribePreferences(*world_); };
 }
 
 void DemoHost::ScriptReview(const std::string& answer) {

@@ -10,6 +10,7 @@
 #include "DemoServer.h"
 #include "Scenario.h"
 
+#include "backends/BulletPhysics.h"
 #include "backends/ConsoleLog.h"
 #include "backends/CurlHttpClient.h"
 #include "backends/FilePreferences.h"
@@ -55,10 +56,11 @@ private:
     CurlHttpClient http_;
     RecordingUrlOpener links_{log_}; // the demo prints the links it would open; no store app ("market:" fails)
 
-    // One launch: the preferences read from their file, the simulated services, the World.
+    // One launch: the preferences read from their file, the simulated services, physics, the World.
     std::unique_ptr<FilePreferences> prefs_;
     std::unique_ptr<SimulatedAdService> ads_;
     std::unique_ptr<SimulatedReviewService> review_;
     std::unique_ptr<SimulatedWebViewService> webViews_;
+    std::unique_ptr<BulletPhysics> physics_; // outlives the World, whose bodies it holds
     std::unique_ptr<World> world_;
 };

@@ -93,6 +93,9 @@ void AddAudio(World& world) {
     manager.sfxSlider = sfxSlider;
     manager.SettingsPanel = panel;
     manager.ClickClip = std::make_shared<AudioClip>(AudioClip{"click", 0.1f});
+    manager.ShootClip = std::make_shared<AudioClip>(AudioClip{"laser-shot", 0.2f});
+    manager.WinClip = std::make_shared<AudioClip>(AudioClip{"fanfare", 2.0f});
+    manager.loseClip = std::make_shared<AudioClip>(AudioClip{"sad-trombone", 2.0f});
     Ref<AudioManager> m = manager;
     closeButton.onClick.Bind([m] { m->Closeettings(); });
     closeButton.onClick.Bind([m] { m->PlayButtonClick(); });
@@ -137,6 +140,8 @@ void MenuScene(World& world, const DemoConfig& config) {
     remote.onClick.Bind([w] { w->LoadScene(2); });
     Button& frontEnd = MakeButton(world, canvas, "FrontEndButton", "Menus and categories");
     frontEnd.onClick.Bind([w] { w->LoadScene(3); });
+    Button& shooter = MakeButton(world, canvas, "ShooterButton", "Laser shooter");
+    shooter.onClick.Bind([w] { w->LoadScene(6); });
     MakeButton(world, canvas, "InterstitialButton", "Watch an ad").Owner().AddComponent<IntertitialAds>();
     Button& reward = MakeButton(world, canvas, "RewardButton", "Get a reward");
     reward.onClick.Bind([] {
@@ -497,6 +502,7 @@ void RegisterDemoScenes(World& world, const DemoConfig& config) {
     world.RegisterScene(2, [config](World& w) { RemoteCardScene(w, config); });
     world.RegisterScene(3, FrontEndScene);
     world.RegisterScene(5, ShooterHudScene);
+    RegisterShooterScene(world);
     RegisterLookAndWheelScenes(world);
     SetCatalogueOrigin(config.catalogueOrigin);
 }

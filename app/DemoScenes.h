@@ -15,6 +15,10 @@ void RegisterDemoScenes(World& world, const DemoConfig& config);
 // The look room (8) and the fortune wheel (9); RegisterDemoScenes registers them too.
 void RegisterLookAndWheelScenes(World& world);
 
+// The laser shooter (6), with the "Shooter/Level Data" asset menu entry and the project's two
+// levels made from it; RegisterDemoScenes registers it too.
+void RegisterShooterScene(World& world);
+
 // A relaunch in the same process: program-wide values go back to their start.
 void ResetProgramState();
 
@@ -23,3 +27,7 @@ std::string DescribeScreen(const Screen& screen);
 std::string DescribeClock(const Time& time);
 // The category carousel: where its row stands, the item nearest the centre and each item's scale.
 std::string DescribeCarousel(const World& world);
+// The running shooter level: its numbers and state, the enemies, impacts, reticle and effects.
+std::string DescribeShooter(const World& world);
+// The preferences the shooter and the ads keep: "UnlockedLevel", "Tutorial", "TutoStep", "RemoveAds".
+std::string DescribePreferences(const World& world);

@@ -4,6 +4,10 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/input/InputAxes.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/services/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
@@ -12,6 +16,7 @@
 #include "platform/scene/World.h"
 #include "wheel/FortuneSpinWheel.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -29,6 +34,17 @@ std::string Number(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.4g", v);
     return buf;
+}
+
+// "(x, y, z)" with no "-0".
+std::string Vec(Vector3 v) {
+    // Float noise near 0 (and -0) prints as 0.
+    auto c = [](float f) { return Number(std::fabs(f) < 5e-4f ? 0.0 : static_cast<double>(f)); };
+    return "(" + c(v.x) + ", " + c(v.y) + ", " + c(v.z) + ")";
+}
+
+std::string Rgba(Color c) {
+    return "(" + Number(c.r) + ", " + Number(c.g) + ", " + Number(c.b) + ", " + Number(c.a) + ")";
 }
 
 // One printed line in the log's format.
@@ -57,6 +73,16 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
         if (c == "wait" || c == "load") {
             if (!(line >> step.number)) return fail("expected a number");
             if (c == "wait" && step.number < 0) return fail("a wait can't be negative");
+        } else if (c == "pref") {
+            std::string value;
+            if (!(line >> step.name >> value)) return fail("expected a preference's key and an int or none");
+            char* end = nullptr;
+            step.number = std::strtol(value.c_str(), &end, 10);
+            if (value == "none") {
+                step.frames = -1; // delete the key
+            } else if (end == value.c_str() || *end != '\0') {
+                return fail("expected an int or none");
+            }
         } else if (c == "click" || c == "print" || c == "show" || c == "tree" || c == "review") {
             if (!(line >> step.name)) return fail("expected a name");
         } else if (c == "slider") {
@@ -75,6 +101,10 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
             if (!(line >> step.name >> step.x >> step.y >> step.frames) || step.frames < 1) {
                 return fail("expected an object name, a movement in pixels and a number of frames");
             }
+        } else if (c == "hold") {
+            if (!(line >> step.name >> step.x >> step.y)) return fail("expected an object name and a movement in pixels");
+        } else if (c == "release") {
+            if (!(line >> step.name)) return fail("expected the held object's name");
         } else if (c == "stick") {
             if (!(line >> step.name >> step.x >> step.y >> step.number) || step.number < 0) {
                 return fail("expected an object name, a movement in pixels and the seconds to hold");
@@ -116,6 +146,17 @@ std::string DescribeObject(const World& world, const std::string& name) {
     if (auto* j = o->GetComponent<Joystick>()) {
         s += ", stick " + Number(j->Horizontal()) + ", " + Number(j->Vertical());
         if (j->Held()) s += " (held)";
+    }
+    if (auto* body = o->GetComponent<Rigidbody>()) {
+        s += ", body at " + Vec(o->transform.Position()) + ", velocity " + Vec(body->Velocity());
+    }
+    if (o->GetComponent<Camera>()) s += ", camera angles " + Vec(o->transform.LocalEulerAngles());
+    if (auto* line = o->GetComponent<LineRenderer>()) {
+        s += line->Enabled() ? ", line on" : ", line off";
+        s += ", width " + Number(line->startWidth) + ", colour " + Rgba(line->startColor);
+        if (line->PositionCount() >= 2) {
+            s += ", from " + Vec(line->GetPosition(0)) + " to " + Vec(line->GetPosition(line->PositionCount() - 1));
+        }
     }
     if (auto* wheel = o->GetComponent<FortuneSpinWheel::FortuneSpinWheel>()) {
         s += wheel->m_IsSpinning ? ", spinning at " + Number(wheel->m_SpinSpeed) : ", still";
@@ -168,6 +209,7 @@ void RunScenario(const Scenario& scenario, ScenarioHost& host) {
         }
         elapsed += static_cast<double>(frames) * frameTime;
     };
+    Vector2 heldAt{}; // where `hold` pulled the pointer to
     for (const ScenarioStep& step : scenario.steps) {
         World& world = *host.world;
         const std::string& c = step.command;
@@ -198,6 +240,16 @@ void RunScenario(const Scenario& scenario, ScenarioHost& host) {
         } else if (c == "review") {
             Print(world, "step", "the store's next review answer: " + step.name);
             if (host.review) host.review(step.name);
+        } else if (c == "pref") {
+            Preferences& prefs = world.Prefs();
+            if (step.frames < 0) {
+                Print(world, "step", "pref " + step.name + " deleted (a tester's edit of the saved data)");
+                prefs.DeleteKey(step.name);
+            } else {
+                const int value = static_cast<int>(step.number);
+                Print(world, "step", "pref " + step.name + " = " + std::to_string(value) + " (a tester's edit of the saved data)");
+                prefs.SetInt(step.name, value);
+            }
         } else if (c == "relaunch") {
             Print(world, "step", "relaunch");
             if (host.relaunch) host.relaunch();
@@ -218,7 +270,11 @@ void RunScenario(const Scenario& scenario, ScenarioHost& host) {
                 if (!clicked) Print(world, "step", name + " ignored the click");
             });
             advance(frameTime);
-        } else if (c == "tap" || c == "drag" || c == "stick") {
+        } else if (c == "release") {
+            Print(world, "step", "release " + step.name);
+            world.input.PointerUp(heldAt);
+            advance(frameTime);
+        } else if (c == "tap" || c == "drag" || c == "stick" || c == "hold") {
             Vector2 at{static_cast<float>(step.x), static_cast<float>(step.y)};
             if (!step.name.empty()) {
                 SceneObject* o = world.Find(step.name);
@@ -237,6 +293,15 @@ void RunScenario(const Scenario& scenario, ScenarioHost& host) {
                 continue;
             }
             const Vector2 to{at.x + static_cast<float>(step.x), at.y + static_cast<float>(step.y)};
+            if (c == "hold") {
+                Print(world, "step", "hold " + step.name + " pulled by " + Number(step.x) + ", " + Number(step.y));
+                world.input.PointerDown(at);
+                world.input.PointerMove(to);
+                heldAt = to;
+                advance(frameTime);
+                Print(*host.world, "state", DescribeObject(*host.world, step.name));
+                continue;
+            }
             if (c == "stick") {
                 Print(world, "step", "stick " + step.name + " by " + Number(step.x) + ", " + Number(step.y) + " for " +
                                          Number(step.number) + " s");

@@ -12,10 +12,17 @@
 //                       press at the centre of NAME and move by (DX, DY) pixels in the same
 //                       frame, print NAME's state, hold for SECONDS (at least that frame),
 //                       then release in the next frame
+//   hold NAME DX DY     press at the centre of NAME and move by (DX, DY) pixels in the same
+//                       frame, and print NAME's state; the pointer stays down, so other steps
+//                       run while the stick is held, until `release`
+//   release NAME        release the pointer held on NAME where it was pulled to (one frame)
 //   axis NAME VALUE     set the input axis NAME ("Horizontal" or "Vertical"; the value is
 //                       clamped to [-1, 1]) and print both axes once delivered (one frame)
 //   load INDEX          load the scene with that build index (at the end of the frame)
-//   print NAME          print the state of the object NAME (also when inactive)
+//   print NAME          print the state of the object NAME (also when inactive): its text,
+//                       slider, button, rectangle, audio, stick, wheel, and for 3D objects
+//                       the body's place and velocity, the camera's angles and the line
+//                       renderer's state
 //   tree NAME           print it with its children, theirs in brackets, "(inactive)" after
 //                       each whose own flag is off
 //   show WHAT           print one of the host's reports (screen, clock, ads, webview...)
@@ -23,6 +30,8 @@
 //   review ANSWER       the store's next review answer: ErrorRequestingFlow or
 //                       PlayStoreNotFound (the request), ErrorLaunchingFlow (the launch),
 //                       or no-info (a request without review information)
+//   pref KEY VALUE      a tester's edit of the saved data: set the int preference KEY to
+//                       VALUE, or delete it with "none"
 //   relaunch            end the run and start the app again on the same data folder
 //   say TEXT            print a line of narration
 // Blank lines and lines starting with '#' are skipped.

@@ -23,7 +23,8 @@ class Component;
 struct InspectorRow {
     std::string heading; // the heading the field stands under; empty before the first one
     std::string name;
-    std::string type;    // "bool", "int", "float", "string", "colour", "vector2", "vector3", "reference", "list"
+    std::string type;    // "bool", "int", "float", "string", "colour", "vector2", "vector3", "reference", "list",
+                         // or the type a Shown field gives
     std::string value;   // as text, in the form SetField reads back
     bool settable = false; // references and lists are shown, not set from text
 };
@@ -51,6 +52,8 @@ public:
         }
         AddShown(name, "list", shown + "]");
     }
+    // A field shown as `value` that is not set from text (a template, a layer mask).
+    void Shown(const char* name, const char* type, std::string value) { AddShown(name, type, std::move(value)); }
     // A command of the component's menu, run by its label.
     void Command(std::string label, std::function<void()> run);
 

@@ -48,7 +48,9 @@ public:
     [[nodiscard]] SceneObject* FindChild(const std::string& childName) const;
 
     // Components. AddComponent on an active object outside a scene build runs the new
-    // component's OnCreate and OnEnable before it returns.
+    // component's OnCreate and OnEnable before it returns. A class that declares
+    // `using RequiredComponent = U;` needs a U beside it: adding it to an object without
+    // one adds a U first.
     template <class T, class... Args> T& AddComponent(Args&&... args);
     template <class T> [[nodiscard]] T* GetComponent() const;
     template <class T> [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
@@ -81,6 +83,9 @@ private:
 
 template <class T, class... Args> T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+    if constexpr (requires { typename T::RequiredComponent; }) {
+        if (!GetComponent<typename T::RequiredComponent>()) AddComponent<typename T::RequiredComponent>();
+    }
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     if constexpr (requires { T::kRunsInEditMode; }) component->runsInEditMode_ = T::kRunsInEditMode;
     T& ref = *component;
