@@ -149,6 +149,14 @@ int DemoHost::RunEditor() {
         ++failures;
     }
 
+    for (const auto& wanted : options_.newAssets) {
+        if (Asset* made = world.assets.CreateFromMenu(wanted.menuPath, wanted.name)) {
+            std::printf("made %s from the asset menu's '%s'\n", TypeName(typeid(*made)).c_str(), wanted.menuPath.c_str());
+        } else {
+            std::printf("refused: the asset menu has no entry '%s'\n", wanted.menuPath.c_str());
+            ++failures;
+        }
+    }
     std::printf("objects:\n");
     for (SceneObject* o : world.Objects()) {
         std::printf("  %s%s\n", Path(*o).c_str(), o->ActiveInHierarchy() ? "" : " (inactive)");
@@ -167,7 +175,11 @@ int DemoHost::RunEditor() {
     }
     std::printf("assets:\n");
     for (const auto& asset : world.assets.All()) {
-        std::printf("  '%s' (%s)\n", asset->name.c_str(), TypeName(typeid(*asset)).c_str());
+        std::string view = Inspector::Describe(*asset);
+        for (std::size_t at = view.find('\n'); at != std::string::npos; at = view.find('\n', at + 1)) {
+            view.insert(at + 1, "  ");
+        }
+        std::printf("  %s\n", view.c_str());
     }
     std::printf("render state:\n%s\n", DescribeRenderState(world).c_str());
     return failures == 0 ? 0 : 1;

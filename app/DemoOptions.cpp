@@ -23,6 +23,8 @@ void Usage(std::FILE* out) {
                  "                     set a field through the inspector before printing (repeatable)\n"
                  "  --command OBJECT COMPONENT LABEL\n"
                  "                     run a component's command, e.g. \"Apply Scene Look\" (repeatable)\n"
+                 "  --create-asset ENTRY NAME\n"
+                 "                     make an asset from the asset menu's entry, e.g. \"Shooter/Level Data\"\n"
                  "  --help             this text\n");
 }
 
@@ -41,14 +43,16 @@ int ParseDemoOptions(int argc, char** argv, DemoOptions& o) {
             Usage(stdout);
             return -1;
         }
-        if (a == "--set" || a == "--command") {
-            const int need = a == "--set" ? 4 : 3;
+        if (a == "--set" || a == "--command" || a == "--create-asset") {
+            const int need = a == "--set" ? 4 : (a == "--command" ? 3 : 2);
             if (i + need >= argc) {
                 std::fprintf(stderr, "dorvel-hub: %s needs %d values (see --help)\n", a.c_str(), need);
                 return 2;
             }
             if (a == "--set") {
                 o.changes.push_back({argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4]});
+            } else if (a == "--create-asset") {
+                o.newAssets.push_back({argv[i + 1], argv[i + 2]});
             } else {
                 o.commands.push_back({argv[i + 1], argv[i + 2], argv[i + 3]});
             }
@@ -94,8 +98,8 @@ int ParseDemoOptions(int argc, char** argv, DemoOptions& o) {
             return 2;
         }
     }
-    if (o.editScene < 0 && (!o.changes.empty() || !o.commands.empty())) {
-        std::fprintf(stderr, "dorvel-hub: --set and --command go with --edit SCENE\n");
+    if (o.editScene < 0 && (!o.changes.empty() || !o.commands.empty() || !o.newAssets.empty())) {
+        std::fprintf(stderr, "dorvel-hub: --set, --command and --create-asset go with --edit SCENE\n");
         return 2;
     }
     return 0;

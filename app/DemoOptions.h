@@ -18,9 +18,13 @@ struct DemoOptions {
     struct Command {
         std::string object, component, label;
     };
+    struct NewAsset {
+        std::string menuPath, name;
+    };
     int editScene = -1; // -1: play
     std::vector<FieldChange> changes;
     std::vector<Command> commands;
+    std::vector<NewAsset> newAssets;
 };
 
 // Fills `options` from the command line. Returns 0 to go on, -1 after printing the help,

@@ -19,9 +19,14 @@
 #include <type_traits>
 #include <vector>
 
+class Inspection;
+
 class Asset : public Object {
 public:
     std::string name; // default empty: the asset's name, for logs and the inspector
+
+    // The fields an editor's inspector shows (see Inspector.h); none by default.
+    virtual void OnInspect(Inspection&) {}
 };
 
 class AssetStore {

@@ -1,5 +1,6 @@
 #include "platform/scene/Inspector.h"
 
+#include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -125,15 +126,52 @@ void Inspection::Command(std::string label, std::function<void()> run) {
 
 // --- Inspector ----------------------------------------------------------------------------
 
-std::vector<InspectorRow> Inspector::List(Component& component) {
-    Inspection inspection;
-    component.OnInspect(inspection);
+std::vector<InspectorRow> Inspector::Rows(Inspection& inspection) {
     std::vector<InspectorRow> rows;
     for (auto& e : inspection.entries_) {
         e.row.value = e.get();
         rows.push_back(e.row);
     }
     return rows;
+}
+
+std::string Inspector::Text(const std::string& title, const std::vector<InspectorRow>& rows,
+                            const std::vector<std::string>& commands) {
+    std::string out = title;
+    std::string heading;
+    for (const InspectorRow& row : rows) {
+        if (row.heading != heading) {
+            heading = row.heading;
+            out += "\n  [" + heading + "]";
+        }
+        out += "\n  " + row.name + ": " + row.value;
+    }
+    for (const std::string& label : commands) out += "\n  command: " + label;
+    return out;
+}
+
+bool Inspector::Set(Inspection& inspection, const std::string& owner, const std::string& name, const std::string& text,
+                    std::string& error) {
+    for (auto& e : inspection.entries_) {
+        if (e.row.name != name) continue;
+        if (!e.set) {
+            error = owner + "." + name + " is a " + e.row.type + ", which is not set from text";
+            return false;
+        }
+        if (!e.set(text)) {
+            error = "'" + text + "' is not a " + e.row.type + " for " + owner + "." + name;
+            return false;
+        }
+        return true;
+    }
+    error = owner + " shows no field named '" + name + "'";
+    return false;
+}
+
+std::vector<InspectorRow> Inspector::List(Component& component) {
+    Inspection inspection;
+    component.OnInspect(inspection);
+    return Rows(inspection);
 }
 
 std::vector<std::string> Inspector::Commands(Component& component) {
@@ -145,37 +183,15 @@ std::vector<std::string> Inspector::Commands(Component& component) {
 }
 
 std::string Inspector::Describe(Component& component) {
-    std::string out = component.TypeLabel();
-    std::string heading;
-    for (const InspectorRow& row : List(component)) {
-        if (row.heading != heading) {
-            heading = row.heading;
-            out += "\n  [" + heading + "]";
-        }
-        out += "\n  " + row.name + ": " + row.value;
-    }
-    for (const std::string& label : Commands(component)) out += "\n  command: " + label;
-    return out;
+    return Text(component.TypeLabel(), List(component), Commands(component));
 }
 
 bool Inspector::SetField(Component& component, const std::string& name, const std::string& text, std::string& error) {
     Inspection inspection;
     component.OnInspect(inspection);
-    for (auto& e : inspection.entries_) {
-        if (e.row.name != name) continue;
-        if (!e.set) {
-            error = component.TypeLabel() + "." + name + " is a " + e.row.type + ", which is not set from text";
-            return false;
-        }
-        if (!e.set(text)) {
-            error = "'" + text + "' is not a " + e.row.type + " for " + component.TypeLabel() + "." + name;
-            return false;
-        }
-        component.GetWorld().Guard(&component, "field changed", [&] { component.OnFieldChanged(); });
-        return true;
-    }
-    error = component.TypeLabel() + " shows no field named '" + name + "'";
-    return false;
+    if (!Set(inspection, component.TypeLabel(), name, text, error)) return false;
+    component.GetWorld().Guard(&component, "field changed", [&] { component.OnFieldChanged(); });
+    return true;
 }
 
 bool Inspector::RunCommand(Component& component, const std::string& label, std::string& error) {
@@ -188,4 +204,20 @@ bool Inspector::RunCommand(Component& component, const std::string& label, std::
     }
     error = component.TypeLabel() + " has no command '" + label + "'";
     return false;
+}
+
+std::vector<InspectorRow> Inspector::List(Asset& asset) {
+    Inspection inspection;
+    asset.OnInspect(inspection);
+    return Rows(inspection);
+}
+
+std::string Inspector::Describe(Asset& asset) {
+    return Text("'" + asset.name + "' (" + TypeName(typeid(asset)) + ")", List(asset), {});
+}
+
+bool Inspector::SetField(Asset& asset, const std::string& name, const std::string& text, std::string& error) {
+    Inspection inspection;
+    asset.OnInspect(inspection);
+    return Set(inspection, TypeName(typeid(asset)), name, text, error);
 }

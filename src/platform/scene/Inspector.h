@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class Asset;
 class Component;
 
 struct InspectorRow {
@@ -99,4 +100,17 @@ public:
     static bool SetField(Component& component, const std::string& name, const std::string& text, std::string& error);
     // Runs the command labelled `label`; an unknown label is refused with `error` set.
     static bool RunCommand(Component& component, const std::string& label, std::string& error);
+
+    // An asset record's fields, the same way (an asset has no field-changed hook).
+    [[nodiscard]] static std::vector<InspectorRow> List(Asset& asset);
+    [[nodiscard]] static std::string Describe(Asset& asset);
+    static bool SetField(Asset& asset, const std::string& name, const std::string& text, std::string& error);
+
+private:
+    [[nodiscard]] static std::vector<InspectorRow> Rows(Inspection& inspection);
+    [[nodiscard]] static std::string Text(const std::string& title, const std::vector<InspectorRow>& rows,
+                                          const std::vector<std::string>& commands);
+    // Sets `name` among `inspection`'s fields; `owner` names them in errors.
+    static bool Set(Inspection& inspection, const std::string& owner, const std::string& name, const std::string& text,
+                    std::string& error);
 };

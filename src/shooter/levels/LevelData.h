@@ -4,6 +4,7 @@
 // the level controller lists them in play order.
 
 #include "platform/scene/Asset.h"
+#include "platform/scene/Inspector.h"
 
 class LevelData : public Asset {
 public:
@@ -12,4 +13,9 @@ public:
 
     int enemyCount = 0;  // default 0: enemies spawned, to kill, and icons in the enemies row
     int playerShots = 0; // default 0: the level's shot budget and icons in the shots row
+
+    void OnInspect(Inspection& i) override {
+        i.Field("enemyCount", enemyCount);
+        i.Field("playerShots", playerShots);
+    }
 };
