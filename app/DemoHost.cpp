@@ -36,12 +36,14 @@ DemoHost::DemoHost(DemoOptions options)
           s.userAgent = "dorvel-hub";
           return s;
       }()) {
-    if (options_.scenario.empty()) options_.scenario = kAppDir + "/scenarios/demo.txt";
+    // A window without a scenario is a person's to click through.
+    if (options_.scenario.empty() && !options_.window) options_.scenario = kAppDir + "/scenarios/demo.txt";
     links_.failSchemes.insert("market"); // this device has no store app: store pages fall back to the web
 }
 
 DemoHost::~DemoHost() {
     if (world_) (void)Shutdown();
+    desktop_.reset();
     http_.CloseIdleConnections();
     if (temporaryData_) {
         std::error_code ignored;
@@ -54,6 +56,14 @@ int DemoHost::Run() {
     Scenario scenario;
     if (!LoadScenario(scenario) || !OpenDataFolder()) return 2;
     if (!StartCatalogue()) return 1;
+    if (options_.window) {
+        desktop_ = std::make_unique<DesktopHost>();
+        std::string error;
+        if (!desktop_->Open(options_.windowWidth, options_.windowHeight, options_.frameTime, error)) {
+            std::fprintf(stderr, "dorvel-hub --window: %s\n", error.c_str());
+            return 1;
+        }
+    }
 
     Launch();
     ScenarioHost host;
@@ -66,10 +76,17 @@ int DemoHost::Run() {
         Launch();
         host.world = world_.get();
     };
-    host.beforeFrame = [this] { KeepPaceWithTheNetwork(); };
+    host.beforeFrame = [this] {
+        KeepPaceWithTheNetwork();
+        if (desktop_) desktop_->BeforeFrame();
+    };
     host.review = [this](const std::string& answer) { ScriptReview(answer); };
     AddReports(host);
-    RunScenario(scenario, host);
+    if (desktop_) {
+        RunWindow(host, scenario);
+    } else {
+        RunScenario(scenario, host);
+    }
 
     const std::filesystem::path prefsFile = prefs_->FilePath();
     if (!Shutdown()) return 1;
@@ -185,7 +202,35 @@ int DemoHost::RunEditor() {
     return failures == 0 ? 0 : 1;
 }
 
+void DemoHost::RunWindow(ScenarioHost& host, const Scenario& scenario) {
+    const std::filesystem::path pictures = options_.screenshotDir.empty() ? "." : options_.screenshotDir;
+    if (!options_.screenshotDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(pictures, ignored);
+    }
+    host.running = [this] { return desktop_->Running(); };
+    host.screenshot = [this, pictures](const std::string& file, std::string& error) {
+        const std::filesystem::path path = std::filesystem::path(file).is_absolute() ? std::filesystem::path(file) : pictures / file;
+        return desktop_->Screenshot(path.string(), error);
+    };
+    RunScenario(scenario, host);
+    // Without a length, the window is the user's until they close it.
+    if (options_.length <= 0) {
+        while (desktop_->Running()) {
+            host.beforeFrame();
+            world_->Step(host.frameTime);
+        }
+    }
+    if (!options_.screenshotDir.empty() && desktop_->Running()) {
+        std::string error;
+        const std::string last = (pictures / "last.png").string();
+        if (!desktop_->Screenshot(last, error)) std::fprintf(stderr, "dorvel-hub: %s\n", error.c_str());
+    }
+    std::printf("dorvel-hub window: %s\n", desktop_->Figures().c_str());
+}
+
 bool DemoHost::LoadScenario(Scenario& scenario) {
+    if (options_.scenario.empty()) return true; // a window without a scenario
     std::ifstream file(options_.scenario);
     if (!file) {
         std::fprintf(stderr, "dorvel-hub: cannot read the scenario '%s'\n", options_.scenario.c_str());
@@ -241,7 +286,14 @@ bool DemoHost::StartCatalogue() {
 void DemoHost::Launch() {
     prefs_ = std::make_unique<FilePreferences>(dataFolder_, &log_);
     ads_ = std::make_unique<SimulatedAdService>(log_);
-    webViews_ = std::make_unique<SimulatedWebViewService>();
+    if (desktop_) {
+        webViews_ = desktop_->MakeWebViews(log_, kAppDir + "/assets");
+        simulatedWebViews_ = nullptr;
+    } else {
+        auto simulated = std::make_unique<SimulatedWebViewService>();
+        simulatedWebViews_ = simulated.get();
+        webViews_ = std::move(simulated);
+    }
     review_ = std::make_unique<SimulatedReviewService>(log_);
     physics_ = std::make_unique<BulletPhysics>();
     Services services;
@@ -257,6 +309,7 @@ void DemoHost::Launch() {
     ads_->RunOnItsOwn(&world_->time);
     review_->RunOnItsOwn(&world_->time, kReviewDelay);
     console_.SetClock(&world_->time);
+    if (desktop_) desktop_->Attach(world_.get()); // the screen takes the window's size before the scene is built
     DemoConfig config;
     config.catalogueOrigin = catalogueOrigin_;
     RegisterDemoScenes(*world_, config);
@@ -264,10 +317,12 @@ void DemoHost::Launch() {
 }
 
 bool DemoHost::Shutdown() {
+    if (desktop_) desktop_->Attach(nullptr);
     world_.reset(); // orderly: every object's hooks run
     physics_.reset();
     console_.SetClock(nullptr);
     webViews_.reset();
+    simulatedWebViews_ = nullptr;
     review_.reset();
     ads_.reset();
     const bool saved = prefs_->Save();
@@ -300,7 +355,8 @@ void DemoHost::AddReports(ScenarioHost& host) {
     host.reports["review"] = [this] { return review_->Summary(); };
     host.reports["carousel"] = [this] { return DescribeCarousel(*world_); };
     host.reports["webview"] = [this] {
-        const auto* view = webViews_->Latest();
+        if (!simulatedWebViews_) return desktop_ ? desktop_->DescribeWebView() : std::string("no web view yet");
+        const auto* view = simulatedWebViews_->Latest();
         return view ? SimulatedWebViewService::Describe(*view) : std::string("no web view yet");
     };
     host.reports["render"] = [this] { return DescribeRenderState(*world_); };

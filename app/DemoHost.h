@@ -4,9 +4,13 @@
 // each launch (the scenario's `relaunch` ends one launch and starts the next on the same
 // data folder).
 //
+// With --window, a DesktopHost shows each launch's World in a window, drives its frames and
+// gives it real web views in place of the simulated ones.
+//
 // Created by main() from the command line and destroyed when the run is over.
 
 #include "DemoOptions.h"
+#include "DesktopHost.h"
 #include "DemoServer.h"
 #include "Scenario.h"
 
@@ -45,6 +49,7 @@ private:
     void AddReports(ScenarioHost& host);
     void ScriptReview(const std::string& answer);
     void KeepPaceWithTheNetwork();
+    void RunWindow(ScenarioHost& host, const Scenario& scenario);
 
     DemoOptions options_;
     ConsoleLog console_;
@@ -60,7 +65,9 @@ private:
     std::unique_ptr<FilePreferences> prefs_;
     std::unique_ptr<SimulatedAdService> ads_;
     std::unique_ptr<SimulatedReviewService> review_;
-    std::unique_ptr<SimulatedWebViewService> webViews_;
+    std::unique_ptr<WebViewService> webViews_;
+    SimulatedWebViewService* simulatedWebViews_ = nullptr; // webViews_, in a headless run
     std::unique_ptr<BulletPhysics> physics_; // outlives the World, whose bodies it holds
     std::unique_ptr<World> world_;
+    std::unique_ptr<DesktopHost> desktop_; // a --window run's window, for every launch
 };

@@ -16,6 +16,14 @@ void Usage(std::FILE* out) {
                  "                     temporary folder, removed at exit)\n"
                  "  --catalogue URL    a real catalogue host (http[s]://host[:port]) instead of the\n"
                  "                     built-in loopback server\n\n"
+                 "Desktop window (GTK 4, with a real web view):\n"
+                 "  --window           show the hub in a window: click through it yourself, or give a\n"
+                 "                     --scenario; it stays open until closed, unless --length is given;\n"
+                 "                     frames at 60 a second unless --frame-time is given\n"
+                 "  --window-size WxH  the window's (and so the screen's) size (default: 1920x1080)\n"
+                 "  --screenshot-dir DIR\n"
+                 "                     where `screenshot FILE` steps write, and last.png at the end of\n"
+                 "                     a --window run (default: the current folder, no last picture)\n\n"
                  "Edit mode (the scene is built for an editor, not played; the scenario is not run):\n"
                  "  --edit SCENE       open the scene with this build index; print its objects and\n"
                  "                     the inspector's view of their components, then the render state\n"
@@ -37,11 +45,16 @@ bool ParseNumber(const char* text, double& out) {
 } // namespace
 
 int ParseDemoOptions(int argc, char** argv, DemoOptions& o) {
+    bool frameTimeGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             Usage(stdout);
             return -1;
+        }
+        if (a == "--window") {
+            o.window = true;
+            continue;
         }
         if (a == "--set" || a == "--command" || a == "--create-asset") {
             const int need = a == "--set" ? 4 : (a == "--command" ? 3 : 2);
@@ -83,7 +96,19 @@ int ParseDemoOptions(int argc, char** argv, DemoOptions& o) {
                 return 2;
             }
             o.editScene = static_cast<int>(scene);
+        } else if (a == "--screenshot-dir") {
+            o.screenshotDir = v;
+        } else if (a == "--window-size") {
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 200 || h < 200 || w > 8192 || h > 8192) {
+                std::fprintf(stderr, "dorvel-hub: --window-size wants WIDTHxHEIGHT from 200 to 8192, not '%s'\n", v);
+                return 2;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else if (a == "--frame-time") {
+            frameTimeGiven = true;
             if (!ParseNumber(v, o.frameTime) || !(o.frameTime > 0 && o.frameTime <= 1)) {
                 std::fprintf(stderr, "dorvel-hub: --frame-time wants seconds above 0 and at most 1, not '%s'\n", v);
                 return 2;
@@ -97,6 +122,11 @@ int ParseDemoOptions(int argc, char** argv, DemoOptions& o) {
             std::fprintf(stderr, "dorvel-hub: unknown option '%s' (see --help)\n", a.c_str());
             return 2;
         }
+    }
+    if (o.window && !frameTimeGiven) o.frameTime = 1.0 / 60;
+    if (o.window && o.editScene >= 0) {
+        std::fprintf(stderr, "dorvel-hub: --window plays the demo; it does not go with --edit\n");
+        return 2;
     }
     if (o.editScene < 0 && (!o.changes.empty() || !o.commands.empty() || !o.newAssets.empty())) {
         std::fprintf(stderr, "dorvel-hub: --set, --command and --create-asset go with --edit SCENE\n");

@@ -11,6 +11,12 @@ struct DemoOptions {
     std::string dataFolder; // empty: a fresh temporary folder for this run
     std::string catalogue;  // a real catalogue host; empty: the built-in loopback one
 
+    // The desktop window instead of the headless run: no scenario unless one is given, frames
+    // at the frame-rate target, open until closed unless --length ends the run.
+    bool window = false;
+    int windowWidth = 1920, windowHeight = 1080;
+    std::string screenshotDir; // where `screenshot` steps write, and the run's last picture; empty: here
+
     // Edit mode: open scene `editScene` for editing instead of playing the scenario.
     struct FieldChange {
         std::string object, component, field, value;

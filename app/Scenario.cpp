@@ -83,7 +83,7 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
             } else if (end == value.c_str() || *end != '\0') {
                 return fail("expected an int or none");
             }
-        } else if (c == "click" || c == "print" || c == "show" || c == "tree" || c == "review") {
+        } else if (c == "click" || c == "print" || c == "show" || c == "tree" || c == "review" || c == "screenshot") {
             if (!(line >> step.name)) return fail("expected a name");
         } else if (c == "slider") {
             if (!(line >> step.name >> step.number)) return fail("expected an object name and a value");
@@ -204,6 +204,7 @@ void RunScenario(const Scenario& scenario, ScenarioHost& host) {
     auto advance = [&](double seconds) {
         long frames = static_cast<long>(seconds / frameTime + 0.5);
         for (long i = 0; i < frames; ++i) {
+            if (host.running && !host.running()) return;
             if (host.beforeFrame) host.beforeFrame();
             host.world->Step(frameTime);
         }
@@ -211,6 +212,7 @@ void RunScenario(const Scenario& scenario, ScenarioHost& host) {
     };
     Vector2 heldAt{}; // where `hold` pulled the pointer to
     for (const ScenarioStep& step : scenario.steps) {
+        if (host.running && !host.running()) return;
         World& world = *host.world;
         const std::string& c = step.command;
         auto missing = [&](const char* what) {
@@ -220,6 +222,15 @@ void RunScenario(const Scenario& scenario, ScenarioHost& host) {
             advance(step.number);
         } else if (c == "say") {
             Print(world, "step", step.name);
+        } else if (c == "screenshot") {
+            std::string error;
+            if (!host.screenshot) {
+                Print(world, "step", "screenshot " + step.name + " skipped: no window in a headless run");
+            } else if (host.screenshot(step.name, error)) {
+                Print(world, "step", "screenshot " + step.name);
+            } else {
+                world.log.Error("scenario line " + std::to_string(step.line) + ": screenshot " + step.name + ": " + error);
+            }
         } else if (c == "print") {
             Print(world, "state", DescribeObject(world, step.name));
         } else if (c == "tree") {

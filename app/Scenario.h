@@ -34,6 +34,7 @@
 //                       VALUE, or delete it with "none"
 //   relaunch            end the run and start the app again on the same data folder
 //   say TEXT            print a line of narration
+//   screenshot FILE     write a PNG of the window (a --window run; headless runs say so)
 // Blank lines and lines starting with '#' are skipped.
 
 #include <functional>
@@ -70,6 +71,10 @@ struct ScenarioHost {
     std::map<std::string, std::function<std::string()>> reports;
     // Called before every frame; the demo uses it to keep pace with real network time.
     std::function<void()> beforeFrame;
+    // False once the run should end early (its window was closed); unset: never.
+    std::function<bool()> running;
+    // Writes a picture of the window to FILE; false with a reason. Unset: no window.
+    std::function<bool(const std::string& file, std::string& error)> screenshot;
 };
 
 // Runs the steps, frames of `frameTime` seconds; then, when `length` is over the time the

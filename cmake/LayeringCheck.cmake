@@ -21,7 +21,7 @@ if(NOT IS_DIRECTORY "${ROOT}/src")
 endif()
 
 # --- Third-party headers: what the include path matches, and the files it may appear in ----
-set(third_party curl stb png_jpeg bullet httplib nlohmann)
+set(third_party curl stb png_jpeg bullet httplib nlohmann desktop)
 set(curl_header "^curl/")
 set(curl_files "^src/backends/")
 set(curl_where "only in src/backends/")
@@ -30,9 +30,10 @@ set(stb_header "^stb/|^stb_[a-z_]+\\.h$")
 set(stb_files "^src/backends/|^tests/|^bench/")
 set(stb_where "only in src/backends/ (and in tests/ and bench/)")
 # libpng and libjpeg also make the decoder tests' hostile images.
+# libpng also reads the desktop suite's pictures.
 set(png_jpeg_header "^png\\.h$|^pngconf\\.h$|^libpng[0-9]*/|^jpeglib\\.h$|^jerror\\.h$")
-set(png_jpeg_files "^src/backends/|^tests/backends/")
-set(png_jpeg_where "only in src/backends/ (and in tests/backends/)")
+set(png_jpeg_files "^src/backends/|^tests/backends/|^tests/desktop/")
+set(png_jpeg_where "only in src/backends/ (and in tests/backends/ and the desktop suite's checker, tests/desktop/)")
 set(bullet_header "^bt[A-Za-z]*Common\\.h$|^bullet/|^BulletCollision/|^BulletDynamics/|^BulletSoftBody/|^LinearMath/")
 # The physics benchmark measures Bullet alone beside the engine's layer over it.
 set(bullet_files "^src/backends/|^bench/")
@@ -43,6 +44,10 @@ set(httplib_where "only in src/backends/, app/, tests/ and bench/")
 set(nlohmann_header "^nlohmann/")
 set(nlohmann_files "^src/platform/.*\\.cpp$|^src/backends/.*\\.cpp$|^app/|^tests/|^bench/")
 set(nlohmann_where "only in .cpp files of src/platform/ and src/backends/ (and in app/, tests/ and bench/)")
+# The desktop host's toolkit, web view and GL loader: a window has a lifetime, so only backends.
+set(desktop_header "^gtk/|^gdk/|^gsk/|^glib|^gio/|^gobject/|^pango/|^cairo|^webkit/|^jsc/|^epoxy/|^GL/|^EGL/")
+set(desktop_files "^src/backends/")
+set(desktop_where "only in src/backends/")
 
 # --- The arrows ----------------------------------------------------------------------------
 set(folders "")

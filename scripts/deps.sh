@@ -12,9 +12,16 @@ DORVEL_PACKAGES=(
   clang-14 libclang-rt-14-dev
 )
 
+# The desktop host (dorvel-hub --window) and its suite under a virtual display; installed only
+# by the scripts that need them (scripts/desktop-test.sh, scripts/demo.sh --window).
+DORVEL_DESKTOP_PACKAGES=(
+  libgtk-4-dev libwebkitgtk-6.0-dev libepoxy-dev
+  xvfb xauth
+)
+
 dorvel_missing_packages() {
   local missing=()
-  for p in "${DORVEL_PACKAGES[@]}"; do
+  for p in "${DORVEL_PACKAGES[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$p")
     fi
@@ -22,9 +29,10 @@ dorvel_missing_packages() {
   echo "${missing[@]:-}"
 }
 
+# dorvel_ensure_packages [EXTRA-PACKAGE ...]: the build's packages and the extra ones.
 dorvel_ensure_packages() {
   local missing
-  missing=$(dorvel_missing_packages)
+  missing=$(dorvel_missing_packages "$@")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing missing packages: $missing"

@@ -99,7 +99,7 @@ set(expected
   "src/webgames/PageAudio.cpp:4: \"PageAudio.h\" is not rooted at a library folder of src/"
   "tests/platform/PhysicsTest.cpp:2: <bullet/btBulletCollisionCommon.h> may appear only in src/backends/ (and in bench/)"
   "src/webgames/PageAudio.cpp:5: <httplib.h> may appear only in src/backends/, app/, tests/ and bench/"
-  "tests/core/AudioManagerTest.cpp:6: <png.h> may appear only in src/backends/ (and in tests/backends/)"
+  "tests/core/AudioManagerTest.cpp:6: <png.h> may appear only in src/backends/ (and in tests/backends/ and the desktop suite's checker, tests/desktop/)"
 )
 
 # --- Run the check and compare ------------------------------------------------------------
