@@ -251,25 +251,6 @@ RectTransform& Place(SceneObject& o, Vector2 size, Vector2 at) {
     return rect;
 }
 
-SceneObject& ShotIcon(World& world) {
-    SceneObject& icon = world.CreateObject("ShotIcon");
-    icon.AddComponent<RectTransform>().sizeDelta = {40, 40};
-    icon.AddComponent<Image>().color = Color{1.0f, 0.85f, 0.2f, 1.0f};
-    return icon;
-}
-
-SceneObject& EnemyIcon(World& world) {
-    SceneObject& icon = world.CreateObject("EnemyIcon");
-    icon.AddComponent<RectTransform>().sizeDelta = {48, 48};
-    icon.AddComponent<Image>().color = Color{0.9f, 0.2f, 0.2f, 1.0f};
-    SceneObject& check = world.CreateObject("CheckMark", &icon);
-    check.AddComponent<RectTransform>().sizeDelta = {32, 32};
-    check.AddComponent<Image>();
-    check.SetActive(false);
-    icon.AddComponent<EnemyUIIcon>().checkMark = check;
-    return icon;
-}
-
 // The two rows, and the buttons that stand in for the level controller and the gun.
 void AddHudRows(World& world, SceneObject& canvas) {
     SceneObject& shotsRow = world.CreateObject("ShotsRow", &canvas);
@@ -280,10 +261,10 @@ void AddHudRows(World& world, SceneObject& canvas) {
 
     SceneObject& hud = world.CreateObject("Hud");
     ShotsUI& shots = hud.AddComponent<ShotsUI>();
-    shots.balloonPrefab = ShotIcon;
+    shots.balloonPrefab = DemoShotIcon;
     shots.container = shotsRow.transform;
     EnemiesUI& enemies = hud.AddComponent<EnemiesUI>();
-    enemies.enemyIconPrefab = EnemyIcon;
+    enemies.enemyIconPrefab = DemoEnemyIcon;
     enemies.container = enemiesRow.transform;
 
     Ref<ShotsUI> s = shots;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+class SceneObject;
 class World;
 struct Screen;
 struct Time;
@@ -21,6 +22,10 @@ void RegisterShooterScene(World& world);
 
 // A relaunch in the same process: program-wide values go back to their start.
 void ResetProgramState();
+
+// The HUD icon templates: a shot icon, and an enemy icon with its hidden check mark.
+SceneObject& DemoShotIcon(World& world);
+SceneObject& DemoEnemyIcon(World& world);
 
 // One-line reports for the scenario's `show`.
 std::string DescribeScreen(const Screen& screen);

@@ -117,25 +117,6 @@ SceneObject& Reticle(World& world) {
     return reticle;
 }
 
-SceneObject& ShotIcon(World& world) {
-    SceneObject& icon = world.CreateObject("ShotIcon");
-    icon.AddComponent<RectTransform>().sizeDelta = {40, 40};
-    icon.AddComponent<Image>().color = Color{1.0f, 0.85f, 0.2f, 1.0f};
-    return icon;
-}
-
-SceneObject& EnemyIcon(World& world) {
-    SceneObject& icon = world.CreateObject("EnemyIcon");
-    icon.AddComponent<RectTransform>().sizeDelta = {48, 48};
-    icon.AddComponent<Image>().color = Color{0.9f, 0.2f, 0.2f, 1.0f};
-    SceneObject& check = world.CreateObject("CheckMark", &icon);
-    check.AddComponent<RectTransform>().sizeDelta = {32, 32};
-    check.AddComponent<Image>();
-    check.SetActive(false);
-    icon.AddComponent<EnemyUIIcon>().checkMark = check;
-    return icon;
-}
-
 // --- The 3D world ------------------------------------------------------------------------------
 
 void AddArena(World& world) {
@@ -288,10 +269,10 @@ void ShooterScene(World& world, const Levels& levels) {
     SceneObject& enemiesRow = Ui(world, "EnemiesRow", &canvas, {400, 56}, {1660, 1036});
     SceneObject& hud = world.CreateObject("Hud");
     ShotsUI& shots = hud.AddComponent<ShotsUI>();
-    shots.balloonPrefab = ShotIcon;
+    shots.balloonPrefab = DemoShotIcon;
     shots.container = shotsRow.transform;
     EnemiesUI& enemies = hud.AddComponent<EnemiesUI>();
-    enemies.enemyIconPrefab = EnemyIcon;
+    enemies.enemyIconPrefab = DemoEnemyIcon;
     enemies.container = enemiesRow.transform;
     gun->shotsUI = shots;
 

@@ -9,6 +9,8 @@
 
 #include "platform/scene/World.h"
 
+#include "support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -17,57 +19,6 @@
 #include <cstdlib>
 #include <new>
 #include <vector>
-
-// --- Counting allocator ----------------------------------------------------------------------
-// Every global operator new is counted. The benchmarks are single-threaded, so a relaxed
-// load-and-store is enough and keeps a locked instruction out of the measured routine starts.
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-
-void CountAllocation() noexcept {
-    g_allocations.store(g_allocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-}
-
-void* Allocate(std::size_t size) {
-    CountAllocation();
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    CountAllocation();
-    std::size_t align = static_cast<std::size_t>(alignment);
-    if (align < sizeof(void*)) align = sizeof(void*);
-    void* p = nullptr;
-    if (posix_memalign(&p, align, size == 0 ? 1 : size) == 0) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    CountAllocation();
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    CountAllocation();
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 // --- Scene ---------------------------------------------------------------------------------
 
@@ -102,9 +53,9 @@ public:
 // Allocations per frame over kCountedFrames frames of `dt`, after kWarmUpFrames.
 double AllocationsPerFrame(World& world, double dt) {
     for (int i = 0; i < kWarmUpFrames; ++i) world.Step(dt);
-    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = AllocationCount();
     for (int i = 0; i < kCountedFrames; ++i) world.Step(dt);
-    const std::uint64_t after = g_allocations.load(std::memory_order_relaxed);
+    const std::uint64_t after = AllocationCount();
     return static_cast<double>(after - before) / kCountedFrames;
 }
 
@@ -208,10 +159,10 @@ void BM_StartAndFinishRoutine(benchmark::State& state, Routine (RoutineOwner::*b
         world.Step(kFrame);
     };
     batch(); // grows the scheduler's slots and lists to their steady size
-    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = AllocationCount();
 
     TimedLoop(state, "ns_per_routine", kCount, batch);
-    const std::uint64_t after = g_allocations.load(std::memory_order_relaxed);
+    const std::uint64_t after = AllocationCount();
     state.counters["allocs_per_routine"] =
         static_cast<double>(after - before) / (static_cast<double>(state.iterations()) * kCount);
     if (world.Routines().LiveCount() != 0) state.SkipWithError("routines left running");

@@ -16,6 +16,8 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/World.h"
 
+#include "support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -33,31 +35,9 @@
 #include <vector>
 
 // --- Counting allocator ----------------------------------------------------------------------
-// Every global operator new is counted, and every allocation of Bullet's (which bypasses
-// operator new). Single-threaded, so a relaxed load-and-store is enough.
+// Bullet's own allocations bypass operator new: they are counted too.
 
 namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-
-void CountAllocation() noexcept {
-    g_allocations.store(g_allocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-}
-
-void* Allocate(std::size_t size) {
-    CountAllocation();
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    CountAllocation();
-    std::size_t align = static_cast<std::size_t>(alignment);
-    if (align < sizeof(void*)) align = sizeof(void*);
-    void* p = nullptr;
-    if (posix_memalign(&p, align, size == 0 ? 1 : size) == 0) return p;
-    throw std::bad_alloc();
-}
-
 void* BulletAllocate(std::size_t size) {
     CountAllocation();
     return std::malloc(size == 0 ? 1 : size);
@@ -70,30 +50,6 @@ const bool g_bulletCounted = [] {
     return true;
 }();
 } // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    CountAllocation();
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    CountAllocation();
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -116,11 +72,11 @@ std::map<std::string, double>& Figures() {
 
 // Runs `op` once per iteration; sets us_per_op and allocs_per_op, and records the figure.
 template <class F> void TimedLoop(benchmark::State& state, const char* figure, F&& op) {
-    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) op();
     const auto stop = std::chrono::steady_clock::now();
-    const std::uint64_t after = g_allocations.load(std::memory_order_relaxed);
+    const std::uint64_t after = AllocationCount();
     const double n = static_cast<double>(state.iterations());
     const double us = std::chrono::duration<double, std::micro>(stop - start).count() / n;
     state.counters["us_per_op"] = us;

@@ -32,6 +32,8 @@
 #include "shooter/SpawnPoint.h"
 #include "shooter/levels/LevelData.h"
 
+#include "support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -43,56 +45,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-// --- Counting allocator ----------------------------------------------------------------------
-// Every global operator new is counted; the benchmarks are single-threaded.
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-
-void CountAllocation() noexcept {
-    g_allocations.store(g_allocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-}
-
-void* Allocate(std::size_t size) {
-    CountAllocation();
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    CountAllocation();
-    std::size_t align = static_cast<std::size_t>(alignment);
-    if (align < sizeof(void*)) align = sizeof(void*);
-    void* p = nullptr;
-    if (posix_memalign(&p, align, size == 0 ? 1 : size) == 0) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    CountAllocation();
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    CountAllocation();
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 // --- Scene -----------------------------------------------------------------------------------
 
@@ -243,10 +195,10 @@ void BM_ShooterFrame(benchmark::State& state) {
     Shooter s;
     s.Play();
     for (int i = 0; i < kWarmUpFrames; ++i) s.world->Step(kFrame);
-    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = AllocationCount();
     for (int i = 0; i < kCountedFrames; ++i) s.world->Step(kFrame);
     const double perFrame =
-        static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before) / kCountedFrames;
+        static_cast<double>(AllocationCount() - before) / kCountedFrames;
     state.counters["allocs_per_frame"] = perFrame;
     if (perFrame != 0) state.SetLabel("ALLOCATES IN A STEADY-STATE FRAME");
 
@@ -275,11 +227,11 @@ void BM_Shoot(benchmark::State& state) {
     std::uint64_t allocations = 0;
     std::int64_t shots = 0;
     for (auto _ : state) {
-        const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        const std::uint64_t before = AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kShotsPerBatch; ++i) s.gun->Shoot();
         const auto stop = std::chrono::steady_clock::now();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += AllocationCount() - before;
         ns += std::chrono::duration<double, std::nano>(stop - start).count();
         shots += kShotsPerBatch;
         state.PauseTiming();
