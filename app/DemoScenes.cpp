@@ -31,7 +31,6 @@
 #include "shooter/EnemyUIIcon.h"
 #include "shooter/ShotsUI.h"
 #include "shooter/TutoManager.h"
-#include "shooter/TutoPanel.h"
 #include "webgames/GameLoaderWithResources.h"
 #include "webgames/WebViewManager.h"
 
@@ -280,23 +279,9 @@ void AddHudRows(World& world, SceneObject& canvas) {
 // The five panels (inactive in the scene data: what a player sees once the tutorial is
 // finished) and the manager; a button stands in for the controls and the gun.
 void AddTutorial(World& world, SceneObject& canvas) {
-    static const char* const texts[] = {
-        "Move with the left stick",
-        "Turn the camera with the right stick",
-        "Fire at anything",
-        "Now fire at a target",
-        "Well done: you are ready",
-    };
-    SceneObject& panels = world.CreateObject("TutoPanels", &canvas);
-    TutoManager& manager = world.CreateObject("TutoManager").AddComponent<TutoManager>();
-    for (int i = 0; i < 5; ++i) {
-        SceneObject& panel = world.CreateObject("TutoPanel" + std::to_string(i), &panels);
-        Place(panel, {600, 120}, {960, 860});
-        panel.AddComponent<TutoPanel>();
-        panel.AddComponent<Text>().text = texts[i];
-        panel.SetActive(false);
-        manager.panelList.push_back(panel);
-    }
+    DemoTutorial(world, canvas,
+                 {"Move with the left stick", "Turn the camera with the right stick", "Fire at anything",
+                  "Now fire at a target", "Well done: you are ready"});
     // Each step as its caller would reach it: after the same tests, and the finishing write
     // of "Tutorial" right after step 4.
     World* w = &world;

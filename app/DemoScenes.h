@@ -1,9 +1,11 @@
 #pragma once
 // The demo's scene data: the scenes by build index, their objects, fields and bindings.
 
+#include <array>
 #include <string>
 
 class SceneObject;
+class TutoManager;
 class World;
 struct Screen;
 struct Time;
@@ -26,6 +28,8 @@ void ResetProgramState();
 // The HUD icon templates: a shot icon, and an enemy icon with its hidden check mark.
 SceneObject& DemoShotIcon(World& world);
 SceneObject& DemoEnemyIcon(World& world);
+// The five tutorial panels under "TutoPanels" on `canvas`, inactive, and their manager.
+TutoManager& DemoTutorial(World& world, SceneObject& canvas, const std::array<const char*, 5>& texts);
 
 // One-line reports for the scenario's `show`.
 std::string DescribeScreen(const Screen& screen);

@@ -33,7 +33,6 @@
 #include "shooter/ShotsUI.h"
 #include "shooter/SpawnPoint.h"
 #include "shooter/TutoManager.h"
-#include "shooter/TutoPanel.h"
 #include "shooter/levels/LevelData.h"
 
 #include <cmath>
@@ -197,22 +196,9 @@ std::vector<Ref<SpawnPoint>> AddMarkers(World& world) {
 // --- The HUD -----------------------------------------------------------------------------------
 
 void AddTutorial(World& world, SceneObject& canvas) {
-    static const char* const texts[] = {
-        "Move with the left stick",
-        "Turn the camera with the right stick",
-        "Fire at a wall",
-        "Now fire at a target",
-        "Well done: clear the level",
-    };
-    SceneObject& panels = world.CreateObject("TutoPanels", &canvas);
-    TutoManager& manager = world.CreateObject("TutoManager").AddComponent<TutoManager>();
-    for (int i = 0; i < 5; ++i) {
-        SceneObject& panel = Ui(world, "TutoPanel" + std::to_string(i), &panels, {600, 120}, {960, 860});
-        panel.AddComponent<TutoPanel>();
-        panel.AddComponent<Text>().text = texts[i];
-        panel.SetActive(false); // what a player sees once the tutorial is finished
-        manager.panelList.push_back(panel);
-    }
+    DemoTutorial(world, canvas,
+                 {"Move with the left stick", "Turn the camera with the right stick", "Fire at a wall",
+                  "Now fire at a target", "Well done: clear the level"});
 }
 
 // The two sticks, laid out in the middle and put on their corner anchors at the first frame.
