@@ -362,6 +362,7 @@ void DemoHost::AddReports(ScenarioHost& host) {
     host.reports["render"] = [this] { return DescribeRenderState(*world_); };
     host.reports["shooter"] = [this] { return DescribeShooter(*world_); };
     host.reports["prefs"] = [this] { return DescribePreferences(*world_); };
+    host.reports["frames"] = [this] { return desktop_ ? desktop_->Lap() : std::string("no window"); };
 }
 
 void DemoHost::ScriptReview(const std::string& answer) {

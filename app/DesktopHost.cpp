@@ -76,16 +76,20 @@ bool DesktopHost::Screenshot(const std::string& path, std::string& error) {
 
 std::string DesktopHost::DescribeWebView() const { return webViews_ ? webViews_->DescribeLatest() : "no web view yet"; }
 
-std::string DesktopHost::Figures() const {
-    if (!window_) return "no window";
-    const DesktopWindow::Stats s = window_->GetStats();
-    char line[256];
+namespace {
+std::string Describe(const DesktopWindow::Stats& s) {
+    char line[320];
     std::snprintf(line, sizeof line,
                   "window up in %.2f s; host time per frame %.2f ms on average (drawing %.2f ms), longest %.1f ms, "
-                  "over %ld frames",
-                  s.startSeconds, s.meanHostMs, s.drawMeanMs, s.longestHostMs, s.frames);
+                  "over %ld frames (UI drawn in %ld, 3D view in %ld)",
+                  s.startSeconds, s.meanHostMs, s.drawMeanMs, s.longestHostMs, s.frames, s.uiDraws, s.sceneDraws);
     return line;
 }
+} // namespace
+
+std::string DesktopHost::Figures() const { return window_ ? Describe(window_->GetStats()) : "no window"; }
+
+std::string DesktopHost::Lap() { return window_ ? Describe(window_->Lap()) : "no window"; }
 
 #else // a build without GTK 4 and WebKitGTK 6.0
 
@@ -108,5 +112,6 @@ bool DesktopHost::Screenshot(const std::string&, std::string& error) {
 }
 std::string DesktopHost::DescribeWebView() const { return "no web view yet"; }
 std::string DesktopHost::Figures() const { return "no window"; }
+std::string DesktopHost::Lap() { return "no window"; }
 
 #endif

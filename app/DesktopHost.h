@@ -7,7 +7,7 @@
 //   Launches  MakeWebViews, Attach (the World of each launch)
 //   Frames    BeforeFrame: waits for the frame's time, then pumps the window; Running
 //   Pictures  Screenshot
-//   Reports   DescribeWebView, Figures
+//   Reports   DescribeWebView, Figures, Lap
 //
 // Created by DemoHost for a --window run before the first launch, destroyed after the last.
 
@@ -41,6 +41,8 @@ public:
     [[nodiscard]] std::string DescribeWebView() const;
     // The window's start time and the host's time per frame, one line.
     [[nodiscard]] std::string Figures() const;
+    // The same for the frames since the last Lap, which starts a new one.
+    [[nodiscard]] std::string Lap();
 
 private:
     DesktopWindow* window_ = nullptr; // owned; a raw pointer, since a build may have no desktop host

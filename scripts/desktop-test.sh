@@ -38,7 +38,7 @@ elif ! grep -q "dorvel-hub --window: no display" "$out/nodisplay.log"; then
   fail "--window without a display did not say so: $(tail -1 "$out/nodisplay.log")"
 fi
 
-echo "=== the scenario in the window (about 75 s) ==="
+echo "=== the scenario in the window (about 85 s) ==="
 if ! DISPLAY=":$display" NO_AT_BRIDGE=1 "$build/dorvel-hub" --window --window-size 1920x1080 \
     --scenario tests/desktop/scenario.txt --length 1 --screenshot-dir "$out" >"$out/run.log" 2>&1; then
   fail "dorvel-hub --window exited with an error (see $out/run.log)"
@@ -64,6 +64,12 @@ check "$out/settings.png" 30 100 0c0f14 10 1000 600 1f2126 10
 check "$out/menu.png" 40 30 386bb8 16
 # The shooter's HUD: a stick's panel, its knob, and a row's button.
 check "$out/hud.png" 120 760 696a6e 16 220 860 ffffff 8 40 30 386bb8 16
+# The shooter's arena in the 3D view: sunlit sand below the horizon, a stone wall across it,
+# an enemy's red box at the left, and the camera's clear colour above the walls.
+check "$out/shooter.png" 960 1030 aaa075 14 527 527 494c57 14 171 554 871911 18 960 200 333d4c 6
+
+echo "=== the host's cost per frame ==="
+grep -F "frames: window up" "$out/run.log" || fail "no frame figures in the log"
 
 if [ "$failures" -ne 0 ]; then
   echo "desktop suite: $failures failure(s); pictures and log in $out"

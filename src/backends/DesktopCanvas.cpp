@@ -81,7 +81,68 @@ DesktopCanvas::Flow DesktopCanvas::FlowIn(const Rect& box, float inset) {
     return Flow{area, area.x, area.y + area.height};
 }
 
-void DesktopCanvas::Draw(const World& world, GtkWidget* widget, GtkSnapshot* snapshot) {
+namespace {
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    template <class T> void Add(const T& value) { Bytes(&value, sizeof value); }
+};
+} // namespace
+
+std::uint64_t DesktopCanvas::Signature(const World& world, const std::vector<SceneObject*>& objects) {
+    Hasher h;
+    h.Add(world.screen.width);
+    h.Add(world.screen.height);
+    for (const SceneObject* o : objects) {
+        const bool active = o->ActiveInHierarchy();
+        h.Add(o);
+        h.Add(active);
+        if (!active) continue;
+        h.Add(o->Parent());
+        h.Add(o->ChildCount());
+        if (const auto* rect = o->GetComponent<RectTransform>()) {
+            const Rect r = rect->WorldRect();
+            h.Add(r.x);
+            h.Add(r.y);
+            h.Add(r.width);
+            h.Add(r.height);
+            h.Add(o->transform.Rotation());
+        }
+        if (const auto* image = o->GetComponent<Image>()) {
+            h.Add(image->Enabled());
+            h.Add(image->color);
+            const Sprite* sprite = image->sprite.get();
+            h.Add(sprite);
+            if (sprite) {
+                h.Add(sprite->texture.get());
+                h.Add(sprite->rect);
+            }
+        }
+        if (const auto* button = o->GetComponent<Button>()) {
+            h.Add(button->Enabled());
+            h.Add(button->interactable);
+        }
+        if (const auto* slider = o->GetComponent<Slider>()) {
+            h.Add(slider->Enabled());
+            h.Add(slider->Value());
+            h.Add(slider->minValue);
+            h.Add(slider->maxValue);
+        }
+        if (const auto* text = o->GetComponent<Text>()) {
+            h.Add(text->Enabled());
+            h.Add(text->text.size());
+            h.Bytes(text->text.data(), text->text.size());
+        }
+        h.Add(o->GetComponent<Joystick>() != nullptr);
+    }
+    return h.h;
+}
+
+void DesktopCanvas::Draw(const World& world, const std::vector<SceneObject*>& objects, GtkWidget* widget,
+                         GtkSnapshot* snapshot) {
     widget_ = widget;
     snapshot_ = snapshot;
     height_ = static_cast<float>(world.screen.height);
@@ -92,7 +153,7 @@ void DesktopCanvas::Draw(const World& world, GtkWidget* widget, GtkSnapshot* sna
     const Rect screen{0, 0, static_cast<float>(world.screen.width), height_};
     Flow flow = FlowIn(screen, kMargin);
     screenFlow_ = &flow;
-    for (SceneObject* o : world.Objects()) {
+    for (SceneObject* o : objects) {
         if (o->Parent() || !o->ActiveInHierarchy()) continue;
         if (auto* rect = o->GetComponent<RectTransform>()) {
             Visit(*o, rect->WorldRect(), false, nullptr);

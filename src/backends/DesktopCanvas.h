@@ -3,6 +3,8 @@
 // what is drawn where), and the host boxes it laid out, for the window's pointer.
 //
 //   Drawing   Draw: one frame of the UI into a snapshot of the window's size
+//   Changes   Signature: a hash of everything Draw reads, to skip a redraw that would
+//             draw the same
 //   Boxes     HitAt: the host-laid button or slider at a point of the last frame
 //   Caches    Forget: drop the text layouts and textures (the World changed)
 //
@@ -14,6 +16,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,8 +36,12 @@ public:
     DesktopCanvas(const DesktopCanvas&) = delete;
     DesktopCanvas& operator=(const DesktopCanvas&) = delete;
 
-    // Draws `world`'s UI; `widget` makes the text layouts. Screen pixels, y up.
-    void Draw(const World& world, GtkWidget* widget, GtkSnapshot* snapshot);
+    // Draws `world`'s UI; `objects` is its live objects (World::Objects); `widget` makes the
+    // text layouts. Screen pixels, y up.
+    void Draw(const World& world, const std::vector<SceneObject*>& objects, GtkWidget* widget, GtkSnapshot* snapshot);
+    // Equal for two frames whose UI would be drawn the same (hierarchy, activity, rectangles,
+    // turns, colours, pictures, texts, button and slider states, the screen's size).
+    [[nodiscard]] static std::uint64_t Signature(const World& world, const std::vector<SceneObject*>& objects);
 
     // A box the host laid out that takes the pointer itself.
     struct HostBox {

@@ -9,6 +9,8 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <cstdint>
+#include <vector>
 
 struct DesktopWindow::Impl {
     using Clock = std::chrono::steady_clock;
@@ -23,6 +25,10 @@ struct DesktopWindow::Impl {
 
     DesktopCanvas ui;
     DesktopScene3D scene;
+    std::vector<SceneObject*> objects; // the World's live objects, refilled before each use
+    std::uint64_t uiSignature = 0;     // of the UI last queued for drawing
+    bool uiDirty = true;               // draw the UI at the next pump whatever its signature
+    int glWidth = 0, glHeight = 0;
 
     // Input: keys held (left, right, down, up) and the pointer's press.
     bool keys[4] = {false, false, false, false};
@@ -35,8 +41,12 @@ struct DesktopWindow::Impl {
     Clock::time_point opened;
     bool firstDrawn = false;
     double startSeconds = 0;
-    long frames = 0;
-    double hostSeconds = 0, longestHost = 0, drawSeconds = 0;
+    struct Figures {
+        long frames = 0;
+        long uiDraws = 0, sceneDraws = 0;
+        double hostSeconds = 0, longestHost = 0, drawSeconds = 0;
+    };
+    Figures all, lap; // since Open, and since the last lap
 
     void OnKey(unsigned keyval, bool down);
     void PointerPress(double x, double y);

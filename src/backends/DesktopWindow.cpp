@@ -42,8 +42,11 @@ void CanvasSnapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
     Impl* impl = reinterpret_cast<DorvelCanvas*>(widget)->owner;
     if (!impl || !impl->world) return;
     const auto start = Impl::Clock::now();
-    impl->ui.Draw(*impl->world, widget, snapshot);
-    impl->drawSeconds += Seconds(Impl::Clock::now() - start);
+    impl->world->Objects(impl->objects); // GTK may paint outside a pump (a picture, a resize)
+    impl->ui.Draw(*impl->world, impl->objects, widget, snapshot);
+    const double spent = Seconds(Impl::Clock::now() - start);
+    impl->all.drawSeconds += spent;
+    impl->lap.drawSeconds += spent;
     if (!impl->firstDrawn) {
         impl->firstDrawn = true;
         impl->startSeconds = Seconds(Impl::Clock::now() - impl->opened);
@@ -161,14 +164,14 @@ void GlUnrealize(GtkGLArea* area, gpointer data) {
     gtk_gl_area_make_current(area);
     if (!gtk_gl_area_get_error(area)) static_cast<Impl*>(data)->scene.Release();
 }
-gboolean GlRender(GtkGLArea* area, GdkGLContext*, gpointer data) {
+gboolean GlRender(GtkGLArea*, GdkGLContext*, gpointer data) {
     auto* impl = static_cast<Impl*>(data);
     if (!impl->world || !impl->glError.empty()) return TRUE;
     const auto start = Impl::Clock::now();
-    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(area));
-    impl->scene.Draw(*impl->world, gtk_widget_get_width(GTK_WIDGET(area)) * scale,
-                     gtk_widget_get_height(GTK_WIDGET(area)) * scale);
-    impl->drawSeconds += Seconds(Impl::Clock::now() - start);
+    impl->scene.Draw();
+    const double spent = Seconds(Impl::Clock::now() - start);
+    impl->all.drawSeconds += spent;
+    impl->lap.drawSeconds += spent;
     return TRUE;
 }
 
@@ -207,6 +210,7 @@ bool DesktopWindow::Open(const Settings& settings, std::string& error) {
 
     m.gl = gtk_gl_area_new();
     gtk_gl_area_set_has_depth_buffer(GTK_GL_AREA(m.gl), TRUE);
+    gtk_gl_area_set_auto_render(GTK_GL_AREA(m.gl), FALSE); // rendered when the scene changed
     gtk_widget_set_hexpand(m.gl, TRUE);
     gtk_widget_set_vexpand(m.gl, TRUE);
     g_signal_connect(m.gl, "realize", G_CALLBACK(GlRealize), &m);
@@ -258,6 +262,11 @@ void DesktopWindow::Attach(World* world) {
     m.pressed = {};
     m.axisH = m.axisV = 0;
     std::fill(std::begin(m.keys), std::end(m.keys), false);
+    m.uiDirty = true;
+    m.scene.Invalidate();
+    m.objects.clear();
+    if (m.canvas) gtk_widget_queue_draw(m.canvas); // without a World: an empty UI
+    if (m.gl) gtk_gl_area_queue_render(GTK_GL_AREA(m.gl));
     if (world && m.overlay) {
         world->screen.width = std::max(1, gtk_widget_get_width(m.overlay));
         world->screen.height = std::max(1, gtk_widget_get_height(m.overlay));
@@ -268,7 +277,7 @@ void DesktopWindow::Pump() {
     Impl& m = *impl_;
     if (!m.window) return;
     const auto start = Impl::Clock::now();
-    const double drawnBefore = m.drawSeconds;
+    bool uiDrawn = false, sceneDrawn = false;
     if (m.world) {
         // The window's size is the screen's: a resize reaches the size waits and layouts.
         const int w = gtk_widget_get_width(m.overlay), h = gtk_widget_get_height(m.overlay);
@@ -276,15 +285,32 @@ void DesktopWindow::Pump() {
             m.world->screen.width = w;
             m.world->screen.height = h;
         }
+        m.world->Objects(m.objects);
+        const int scale = gtk_widget_get_scale_factor(m.gl);
+        const int gw = gtk_widget_get_width(m.gl) * scale, gh = gtk_widget_get_height(m.gl) * scale;
+        if (m.scene.Collect(*m.world, m.objects, gw, gh) || gw != m.glWidth || gh != m.glHeight) {
+            gtk_gl_area_queue_render(GTK_GL_AREA(m.gl));
+            sceneDrawn = true;
+        }
+        m.glWidth = gw;
+        m.glHeight = gh;
+        const std::uint64_t signature = DesktopCanvas::Signature(*m.world, m.objects);
+        if (m.uiDirty || signature != m.uiSignature) {
+            gtk_widget_queue_draw(m.canvas);
+            uiDrawn = true;
+        }
+        m.uiSignature = signature;
+        m.uiDirty = false;
     }
-    gtk_widget_queue_draw(m.canvas);
-    gtk_gl_area_queue_render(GTK_GL_AREA(m.gl));
     Drain();
     const double spent = Seconds(Impl::Clock::now() - start);
-    (void)drawnBefore;
-    ++m.frames;
-    m.hostSeconds += spent;
-    m.longestHost = std::max(m.longestHost, spent);
+    for (Impl::Figures* f : {&m.all, &m.lap}) {
+        ++f->frames;
+        f->uiDraws += uiDrawn ? 1 : 0;
+        f->sceneDraws += sceneDrawn ? 1 : 0;
+        f->hostSeconds += spent;
+        f->longestHost = std::max(f->longestHost, spent);
+    }
 }
 
 bool DesktopWindow::Closed() const { return impl_->closed; }
@@ -326,13 +352,24 @@ bool DesktopWindow::SavePng(const std::string& path, std::string& error) {
     return ok;
 }
 
-DesktopWindow::Stats DesktopWindow::GetStats() const {
-    const Impl& m = *impl_;
-    Stats s;
-    s.frames = m.frames;
-    s.meanHostMs = m.frames ? m.hostSeconds * 1000 / static_cast<double>(m.frames) : 0;
-    s.longestHostMs = m.longestHost * 1000;
-    s.drawMeanMs = m.frames ? m.drawSeconds * 1000 / static_cast<double>(m.frames) : 0;
-    s.startSeconds = m.startSeconds;
+namespace {
+DesktopWindow::Stats StatsOf(const Impl::Figures& f, double startSeconds) {
+    DesktopWindow::Stats s;
+    s.frames = f.frames;
+    s.meanHostMs = f.frames ? f.hostSeconds * 1000 / static_cast<double>(f.frames) : 0;
+    s.longestHostMs = f.longestHost * 1000;
+    s.drawMeanMs = f.frames ? f.drawSeconds * 1000 / static_cast<double>(f.frames) : 0;
+    s.uiDraws = f.uiDraws;
+    s.sceneDraws = f.sceneDraws;
+    s.startSeconds = startSeconds;
+    return s;
+}
+} // namespace
+
+DesktopWindow::Stats DesktopWindow::GetStats() const { return StatsOf(impl_->all, impl_->startSeconds); }
+
+DesktopWindow::Stats DesktopWindow::Lap() {
+    const Stats s = StatsOf(impl_->lap, impl_->startSeconds);
+    impl_->lap = {};
     return s;
 }

@@ -7,13 +7,15 @@
 //   Frame     Pump: between two World::Step calls: the window's size becomes the screen's,
 //             the main context is drained (input, drawing, web views); Closed
 //   Pictures  SavePng: the whole window as it is drawn now
-//   Figures   Stats: the host's own time per frame and the time the window took to come up
+//   Figures   Stats: the host's own time per frame and the time the window took to come up;
+//             Lap: the same since the last Lap, which starts a new one
 //
 // Created by the app's desktop host before its first World and destroyed after the last;
 // GtkWebViewService places its views in this window. GTK types stay inside the .cpp files.
 //
 // Drawing. The 3D view (GL) from the main camera is at the bottom, the UI over it, the web
-// views on top. UI objects are drawn in hierarchy order: a RectTransform's rectangle (screen
+// views on top. Each is drawn again only when what it shows changed: a still frame costs
+// GTK no paint at all. UI objects are drawn in hierarchy order: a RectTransform's rectangle (screen
 // pixels, y up, flipped for the window) with its Image (colour, sprite), Text, Button and
 // Slider. An object with UI components but no RectTransform gets a box from the host: the
 // children of a plain object are stacked as rows in its box, a plain object that holds rows
@@ -41,6 +43,8 @@ public:
         double meanHostMs = 0;     // the host's time in a Pump: events, layout, drawing
         double longestHostMs = 0;
         double drawMeanMs = 0;     // of it, building the UI and 3D drawing
+        long uiDraws = 0;          // frames whose UI changed and was drawn again
+        long sceneDraws = 0;       // frames whose 3D view changed and was drawn again
         double startSeconds = 0;   // from Open to the first drawn frame
     };
 
@@ -55,6 +59,7 @@ public:
     [[nodiscard]] bool Closed() const;
     [[nodiscard]] bool SavePng(const std::string& path, std::string& error);
     [[nodiscard]] Stats GetStats() const;
+    [[nodiscard]] Stats Lap();
 
     struct Impl;
     // For the web view backend: the window's internals.

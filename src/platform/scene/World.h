@@ -102,6 +102,8 @@ public:
     template <class T> [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     // Every live object in creation order.
     [[nodiscard]] std::vector<SceneObject*> Objects() const;
+    // The same into `out` (cleared first, its storage kept): for a host's walk every frame.
+    void Objects(std::vector<SceneObject*>& out) const;
 
     // --- Templates -----------------------------------------------------------------------
     SceneObject& Instantiate(const ObjectTemplate& objectTemplate, Vector3 position, Quaternion rotation,

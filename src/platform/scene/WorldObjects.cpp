@@ -160,10 +160,15 @@ SceneObject* World::Find(std::string_view name) const {
 
 std::vector<SceneObject*> World::Objects() const {
     std::vector<SceneObject*> out;
+    Objects(out);
+    return out;
+}
+
+void World::Objects(std::vector<SceneObject*>& out) const {
+    out.clear();
     for (const auto& o : objects_) {
         if (!o->destroyed_) out.push_back(o.get());
     }
-    return out;
 }
 
 // --- Templates ----------------------------------------------------------------------------
