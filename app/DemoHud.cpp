@@ -7,7 +7,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shooter/EnemiesUI.h"
 #include "shooter/EnemyUIIcon.h"
+#include "shooter/ShotsUI.h"
 #include "shooter/TutoManager.h"
 #include "shooter/TutoPanel.h"
 
@@ -47,4 +49,15 @@ TutoManager& DemoTutorial(World& world, SceneObject& canvas, const std::array<co
         manager.panelList.push_back(panel);
     }
     return manager;
+}
+
+DemoHudRows AddDemoHud(World& world, SceneObject& shotsRow, SceneObject& enemiesRow) {
+    SceneObject& hud = world.CreateObject("Hud");
+    ShotsUI& shots = hud.AddComponent<ShotsUI>();
+    shots.balloonPrefab = DemoShotIcon;
+    shots.container = shotsRow.transform;
+    EnemiesUI& enemies = hud.AddComponent<EnemiesUI>();
+    enemies.enemyIconPrefab = DemoEnemyIcon;
+    enemies.container = enemiesRow.transform;
+    return {shots, enemies};
 }

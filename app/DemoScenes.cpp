@@ -258,13 +258,9 @@ void AddHudRows(World& world, SceneObject& canvas) {
     SceneObject& enemiesRow = world.CreateObject("EnemiesRow", &canvas);
     Place(enemiesRow, {400, 56}, {1660, 1036});
 
-    SceneObject& hud = world.CreateObject("Hud");
-    ShotsUI& shots = hud.AddComponent<ShotsUI>();
-    shots.balloonPrefab = DemoShotIcon;
-    shots.container = shotsRow.transform;
-    EnemiesUI& enemies = hud.AddComponent<EnemiesUI>();
-    enemies.enemyIconPrefab = DemoEnemyIcon;
-    enemies.container = enemiesRow.transform;
+    const DemoHudRows rows = AddDemoHud(world, shotsRow, enemiesRow);
+    ShotsUI& shots = rows.shots;
+    EnemiesUI& enemies = rows.enemies;
 
     Ref<ShotsUI> s = shots;
     Ref<EnemiesUI> e = enemies;

@@ -4,7 +4,9 @@
 #include <array>
 #include <string>
 
+class EnemiesUI;
 class SceneObject;
+class ShotsUI;
 class TutoManager;
 class World;
 struct Screen;
@@ -28,6 +30,12 @@ void ResetProgramState();
 // The HUD icon templates: a shot icon, and an enemy icon with its hidden check mark.
 SceneObject& DemoShotIcon(World& world);
 SceneObject& DemoEnemyIcon(World& world);
+// The object "Hud" with the two rows' components, each filling its container with the icons.
+struct DemoHudRows {
+    ShotsUI& shots;
+    EnemiesUI& enemies;
+};
+DemoHudRows AddDemoHud(World& world, SceneObject& shotsRow, SceneObject& enemiesRow);
 // The five tutorial panels under "TutoPanels" on `canvas`, inactive, and their manager.
 TutoManager& DemoTutorial(World& world, SceneObject& canvas, const std::array<const char*, 5>& texts);
 

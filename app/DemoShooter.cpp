@@ -253,13 +253,9 @@ void ShooterScene(World& world, const Levels& levels) {
 
     SceneObject& shotsRow = Ui(world, "ShotsRow", &canvas, {400, 48}, {260, 1040});
     SceneObject& enemiesRow = Ui(world, "EnemiesRow", &canvas, {400, 56}, {1660, 1036});
-    SceneObject& hud = world.CreateObject("Hud");
-    ShotsUI& shots = hud.AddComponent<ShotsUI>();
-    shots.balloonPrefab = DemoShotIcon;
-    shots.container = shotsRow.transform;
-    EnemiesUI& enemies = hud.AddComponent<EnemiesUI>();
-    enemies.enemyIconPrefab = DemoEnemyIcon;
-    enemies.container = enemiesRow.transform;
+    const DemoHudRows rows = AddDemoHud(world, shotsRow, enemiesRow);
+    ShotsUI& shots = rows.shots;
+    EnemiesUI& enemies = rows.enemies;
     gun->shotsUI = shots;
 
     LevelManager& level = world.CreateObject("LevelManager").AddComponent<LevelManager>();
